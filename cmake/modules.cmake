@@ -1,0 +1,42 @@
+# One static library per folder, built from every .cc in it that is not a test, a fuzz
+# target, a benchmark or a program's main; one test program per folder from its *_test.cc.
+# A folder calls tavdor_module(NAME DEPS ...) and may add its own extra targets.
+function(tavdor_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
+  list(FILTER sources EXCLUDE REGEX "(_test|_fuzz|_bench|_main|fake_[a-z_]*)\\.cc$")
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${ex}$")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+  if(tests)
+    add_executable(${name}_test ${tests})
+    target_link_libraries(${name}_test PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()
+
+# A libFuzzer target: NAME SOURCE DEPS...
+function(tavdor_fuzzer name source)
+  if(TAVDOR_FUZZ)
+    add_executable(${name} ${source})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# A Google Benchmark program: NAME SOURCE DEPS...
+function(tavdor_benchmark name source)
+  if(TAVDOR_BENCH)
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endfunction()

@@ -1,0 +1,54 @@
+#pragma once
+// "TAVDOR.CFG": one value per line in a fixed order, shared by the game (which reads it once
+// at start-up) and setup (which loads, edits and rewrites it).
+#include <cstdint>
+#include <string>
+
+inline constexpr const char* kConfigFileName = "TAVDOR.CFG";
+inline constexpr const char* kDefaultExemptName = "Zed Quarrow";
+
+struct Config {
+  std::string Reserved;                     // line 1
+  int16_t ComPort = 1;                      // line 2
+  int32_t DefaultBaud = 2400;               // line 3
+  std::string SysopName = "Jack Sysop";     // line 4
+  std::string BbsName = "Doors R US BBS";   // line 5
+  std::string BbsDirectory = "C:\\BBS\\Vostle";  // line 6
+  std::string DropFileName = "Dorinfo1.DEF";  // line 7
+  int16_t FirstNameLine = 7;                // line 8
+  int16_t LastNameLine = 8;                 // line 9
+  int16_t BaudLine = 5;                     // line 10
+  int16_t TimeLimitLine = 12;               // line 11, first number
+  int16_t DefaultTimeLimit = 0;             // line 11, second number when the first is 0
+  int16_t TimeUsedLine = 0;                 // line 12, first number
+  int16_t DefaultTimeUsed = 3;              // line 12, second number when the first is 0
+  std::string PagingStart = "9am";          // line 13
+  uint8_t PagingHours = 12;                 // line 14
+  bool UseRts = true;                       // line 15
+  bool UseCts = true;                       // line 16
+  // Line 18 (after the empty line 17): the player whose resignation is not counted as a loss.
+  // Absent in older files, where the built-in name holds.
+  std::string ExemptName = kDefaultExemptName;
+};
+
+// The door's values that the configuration sets: the caller's default time and minutes used,
+// and the paging window. They come in with the door's current values, which stand where the
+// file gives nothing usable.
+struct DoorSettings {
+  int16_t PageStart = 420;
+  int16_t PageHours = 15;
+  int16_t TimeLimit = 5;
+  int16_t MinutesUsed = 0;
+};
+
+// The game's reader: false when the file cannot be opened (nothing is changed then).
+bool ReadConfig(Config& config, DoorSettings& door);
+// Converts a paging start such as "9am" into minutes after midnight in pageStart; a text that
+// does not convert leaves it unchanged.
+void ParsePagingStart(const std::string& text, int16_t& pageStart);
+
+// Setup's loader: the new-file values, replaced by the file's when there is one. False when a
+// file was found but could not be opened.
+bool LoadConfig(Config& config);
+// Setup's writer: the whole file anew, CR LF lines. False when it could not be written.
+bool SaveConfig(const Config& config);

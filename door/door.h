@@ -1,0 +1,130 @@
+#pragma once
+// The one door object of the game program: the call's state, output to the caller's line and
+// the local screen, the emulation's screen-control sequences, the waiting key readers with the
+// inactivity rule and the time limit, the sysop's status line and function keys, paging and
+// chat. Its operations are spread over the door_*.cc files by concern.
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "comm/ansi_screen.h"
+#include "comm/serial_port.h"
+#include "door/emulation_record.h"
+#include "platform/platform.h"
+
+// A set of the 256 character values, for the keys a menu accepts.
+using KeySet = std::bitset<256>;
+KeySet MakeKeySet(std::string_view keys);
+
+// The state of one wait's inactivity rule: the last clock text seen and how often it changed.
+struct InactivityWatch {
+  std::string last;
+  int16_t count = 0;
+};
+
+class Door {
+ public:
+  Door(platform::Platform& platform, AnsiScreen& screen, SerialPort& port);
+  virtual ~Door() = default;
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
+
+  // Fields, in their declaration order.
+  int16_t PageStart = 420;
+  int16_t PageHours = 15;
+  bool SysopJoin = false;
+  bool Local = false;
+  std::string UserName;
+  bool ChatRequested = false;
+  bool Aborted = false;
+  int16_t MinutesUsed = 0;
+  int16_t StartMinute = 0;
+  int16_t TimeLimit = 0;
+  uint8_t PortNumber = 0;
+  EmulationRecord Emulation;
+  uint16_t Baud = 0;
+
+  // Construction and per-call state.
+  void Init();
+  void BeginCall();
+  virtual void AfterSetup() {}
+  virtual void Done();
+
+  // Line set-up.
+  void SetPortNumber(uint8_t port);
+  void OpenPort(uint8_t port);
+  void SetBaud(uint16_t speed);
+  void SetSpeed(uint16_t speed);
+  uint32_t GetBaud() const { return Baud; }
+  void SetHandshake(bool cts, bool rts);
+  void ClosePort();
+  bool LoadEmulation(std::string_view name);
+
+  // Output.
+  void Write(std::string_view text);
+  void Write(uint8_t ch);
+  void WriteLn(std::string_view text);
+  void SendRemote(std::string_view text);
+
+  // Keys and line state.
+  bool KeyWaiting();
+  uint8_t ReadAnyKey();
+  uint8_t WaitRemoteKey();
+  void PurgeInput();
+  bool Online();
+  bool CarrierLost();
+
+  // Time and text.
+  int16_t MinuteOfDay();
+  std::string TimeOfDayText();
+  std::string DateText();
+
+  // Colours, cursor and screen control.
+  void GotoXY(uint8_t column, uint8_t row);
+  void ClrScr();
+  void ClrEol();
+  void ClearAbove();
+  void ClearBelow();
+  void DelLine();
+  void SetColor(uint8_t foreground, uint8_t background);
+
+  // Input, inactivity and time limit.
+  uint8_t GetKey();
+  void WaitForEnter();
+  bool AskYesNo(bool showPrompt);
+  uint8_t GetMenuKey(const KeySet& allowed);
+  void CheckTime();
+  int16_t MinutesLeft();
+  void ShowMinutesLeft();
+  void InactivityStep(InactivityWatch& watch);
+
+  // Sysop status line and function keys.
+  void UpdateStatusLine();
+  void ShowKeyHelp();
+  void HandleSysopKey();
+
+  // Paging and chat.
+  void PageSysop();
+  void Chat();
+
+  // The local side, for the game's own waits and the sysop-only texts.
+  bool LocalKeyPressed();
+  uint8_t ReadLocalKey();
+  void DiscardLocalKeys();
+  // A beep on the local console only (neither the caller nor the interpreter hears it).
+  void LocalBeep();
+  // Lets a waiting loop rest when a pass found nothing new.
+  void Idle();
+  void Pause(int milliseconds);
+
+  platform::Platform& Platform() { return platform_; }
+  platform::TextConsole& Console() { return platform_.console; }
+  AnsiScreen& Screen() { return screen_; }
+  SerialPort& Port() { return port_; }
+
+ private:
+  platform::Platform& platform_;
+  AnsiScreen& screen_;
+  SerialPort& port_;
+};

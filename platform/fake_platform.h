@@ -1,0 +1,241 @@
+#pragma once
+// Test fakes of every platform interface: a virtual clock that a pause advances at once,
+// scripted keys, a fixed random seed, a recording speaker and shell, a scripted mouse, and
+// I/O ports where no UART answers. FakePlatform owns one of each.
+#include <deque>
+#include <functional>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class FakeClock : public Clock {
+ public:
+  // 5 March 1994, 10:00:00 unless a test sets another time.
+  DateTime start{1994, 3, 5, 10, 0, 0, 0};
+  int64_t elapsedMs = 0;
+
+  void SetTime(int hour, int minute, int second = 0) {
+    start.hour = hour;
+    start.minute = minute;
+    start.second = second;
+    start.hundredths = 0;
+    elapsedMs = 0;
+  }
+  void Advance(int64_t ms) { elapsedMs += ms; }
+
+  DateTime Now() override {
+    DateTime t = start;
+    int64_t ms = ((t.hour * 60 + t.minute) * 60 + t.second) * 1000LL + t.hundredths * 10 + elapsedMs;
+    const int64_t dayMs = 24LL * 3600 * 1000;
+    t.day += static_cast<int>(ms / dayMs);  // good enough for tests that cross one midnight
+    ms %= dayMs;
+    t.hour = static_cast<int>(ms / 3600000);
+    t.minute = static_cast<int>(ms / 60000 % 60);
+    t.second = static_cast<int>(ms / 1000 % 60);
+    t.hundredths = static_cast<int>(ms / 10 % 100);
+    return t;
+  }
+  int64_t SteadyMs() override { return elapsedMs; }
+  void Pause(int milliseconds) override {
+    pauses.push_back(milliseconds);
+    if (milliseconds > 0) elapsedMs += milliseconds;
+  }
+  std::vector<int> pauses;
+};
+
+// Keys are played in order; an action in the script runs when the reader reaches it (for
+// example to advance the clock or drop the line between two keys). Reading past the end of
+// the script throws Exhausted, which ends a scenario that would otherwise wait forever.
+class FakeKeyboard : public Keyboard {
+ public:
+  struct Exhausted : std::runtime_error {
+    Exhausted() : std::runtime_error("the scripted keys ran out") {}
+  };
+
+  void Type(std::string_view text) {
+    for (char c : text) script_.push_back(Item{static_cast<uint8_t>(c), nullptr});
+  }
+  void Key(uint8_t ch) { script_.push_back(Item{ch, nullptr}); }
+  void Extended(uint8_t scanCode) {
+    Key(0);
+    Key(scanCode);
+  }
+  void Then(std::function<void()> action) { script_.push_back(Item{0, std::move(action)}); }
+  bool Empty() {
+    RunActions();
+    return script_.empty();
+  }
+  size_t Waiting() {
+    RunActions();
+    return script_.size();
+  }
+
+  bool KeyPressed() override {
+    RunActions();
+    return !script_.empty();
+  }
+  uint8_t ReadKey() override {
+    RunActions();
+    if (script_.empty()) throw Exhausted();
+    const uint8_t ch = script_.front().ch;
+    script_.pop_front();
+    return ch;
+  }
+
+ private:
+  struct Item {
+    uint8_t ch;
+    std::function<void()> action;
+  };
+  void RunActions() {
+    while (!script_.empty() && script_.front().action) {
+      auto action = std::move(script_.front().action);
+      script_.pop_front();
+      action();
+    }
+  }
+  std::deque<Item> script_;
+};
+
+class FakeSpeaker : public Speaker {
+ public:
+  std::vector<int> tones;  // each Sound's frequency; 0 for each NoSound
+  void Sound(int hertz) override { tones.push_back(hertz); }
+  void NoSound() override { tones.push_back(0); }
+};
+
+class FakeRandom : public RandomSource {
+ public:
+  explicit FakeRandom(unsigned seed = 12345) : engine_(seed) {}
+  int reseeds = 0;
+  void Reseed() override { ++reseeds; }
+  double Next() override { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+
+ private:
+  std::mt19937 engine_;
+};
+
+// Each idle step advances the virtual clock; a loop that idles far too long is a fault in the
+// scenario and ends it.
+class FakeIdle : public Idle {
+ public:
+  explicit FakeIdle(FakeClock& clock) : clock_(clock) {}
+  int stepMs = 10;
+  long steps = 0;
+  long limit = 10'000'000;
+  struct Runaway : std::runtime_error {
+    Runaway() : std::runtime_error("a wait idled past the scenario's limit") {}
+  };
+  void Step() override {
+    if (++steps > limit) throw Runaway();
+    clock_.Advance(stepMs);
+  }
+
+ private:
+  FakeClock& clock_;
+};
+
+class FakeChildProgram : public ChildProgram {
+ public:
+  int runs = 0;
+  bool startable = true;
+  bool RunShell() override {
+    ++runs;
+    return startable;
+  }
+};
+
+class FakeMouse : public MouseDriver {
+ public:
+  bool present = true;
+  bool visible = false;
+  int x = 0, y = 0, buttons = 0;
+  int presses[2] = {0, 0};
+  std::vector<std::string> calls;
+
+  // A click on a text cell (column, row): the pointer moves there and the button's count rises.
+  void ClickCell(int column, int row, int button = 0) {
+    x = (column - 1) * 8;
+    y = (row - 1) * 8;
+    ++presses[button];
+  }
+  int Reset() override { return present ? -1 : 0; }
+  void ShowPointer() override {
+    calls.push_back("show");
+    visible = true;
+  }
+  void HidePointer() override {
+    calls.push_back("hide");
+    visible = false;
+  }
+  void GetState(int& px, int& py, int& pb) override {
+    px = x;
+    py = y;
+    pb = buttons;
+  }
+  void SetPosition(int px, int py) override {
+    x = px;
+    y = py;
+  }
+  int PressCount(int button) override {
+    if (button < 0 || button > 1) return 0;
+    const int n = presses[button];
+    presses[button] = 0;
+    return n;
+  }
+};
+
+// No UART answers at any address: every port reads FFh.
+class FakePortIo : public PortIo {
+ public:
+  std::map<uint8_t, Handler> vectors;
+  bool interruptsEnabled = true;
+  uint8_t In(uint16_t) override { return 0xFF; }
+  void Out(uint16_t, uint8_t) override {}
+  void OutWord(uint16_t, uint16_t) override {}
+  void DisableInterrupts() override { interruptsEnabled = false; }
+  void EnableInterrupts() override { interruptsEnabled = true; }
+  Handler GetVector(uint8_t number) override { return vectors[number]; }
+  void SetVector(uint8_t number, Handler handler) override { vectors[number] = std::move(handler); }
+};
+
+class FakeSystemInfo : public SystemInfo {
+ public:
+  std::string programPath = "/nonexistent/TAVDOR";
+  long freeBytes = 420 * 1024;
+  std::string ProgramPath() override { return programPath; }
+  long FreeMemoryBytes() override { return freeBytes; }
+};
+
+struct FakePlatform {
+  VideoMemory video;
+  FakeSpeaker speaker;
+  TextConsole console{video, speaker};
+  FakeKeyboard keyboard;
+  FakeClock clock;
+  FakeRandom random;
+  FakeIdle idle{clock};
+  FakeChildProgram child;
+  FakeMouse mouse;
+  FakePortIo ports;
+  ExitChain exitChain;
+  FakeSystemInfo system;
+  Platform platform{video,   console, keyboard, clock, speaker,   random,
+                    idle,    child,   mouse,    ports, exitChain, system};
+
+  // The characters of one screen row between two columns, for assertions.
+  std::string RowText(int row, int first = 1, int last = kScreenColumns) const {
+    std::string text;
+    for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(video.Char(c, row)));
+    return text;
+  }
+};
+
+}  // namespace platform

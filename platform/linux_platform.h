@@ -1,0 +1,30 @@
+#pragma once
+// The real platform of a program on Linux: video memory mirrored onto the controlling terminal
+// (or headless), the terminal's keyboard in raw mode, the system clock, the speaker as the
+// terminal's bell, the sysop's shell, xterm mouse reporting, the simulated serial hardware and
+// the exit chain. The terminal's modes are restored on every way out, signals included.
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+struct LinuxPlatformOptions {
+  bool mouse = false;  // setup asks for xterm mouse reporting
+};
+
+class LinuxPlatform {
+ public:
+  explicit LinuxPlatform(LinuxPlatformOptions options = {});
+  ~LinuxPlatform();
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  Platform& Get();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace platform

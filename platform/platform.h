@@ -1,0 +1,34 @@
+#pragma once
+// Everything a program of the system reaches of the machine, handed down from main: the real
+// Linux implementations in the programs, the fakes of fake_platform.h in tests.
+#include "platform/child_program.h"
+#include "platform/clock.h"
+#include "platform/exit_chain.h"
+#include "platform/idle.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/port_io.h"
+#include "platform/random_source.h"
+#include "platform/speaker.h"
+#include "platform/system_info.h"
+#include "platform/text_console.h"
+#include "platform/video_memory.h"
+
+namespace platform {
+
+struct Platform {
+  VideoMemory& video;
+  TextConsole& console;
+  Keyboard& keyboard;
+  Clock& clock;
+  Speaker& speaker;
+  RandomSource& random;
+  Idle& idle;
+  ChildProgram& child;
+  MouseDriver& mouse;
+  PortIo& ports;
+  ExitChain& exitChain;
+  SystemInfo& system;
+};
+
+}  // namespace platform

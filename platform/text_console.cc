@@ -1,0 +1,118 @@
+#include "platform/text_console.h"
+
+namespace platform {
+
+TextConsole::TextConsole(VideoMemory& video, Speaker& speaker) : video_(video), speaker_(speaker) {}
+
+void TextConsole::Window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||
+      top > bottom) {
+    return;
+  }
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+  column_ = left_;
+  row_ = top_;
+}
+
+void TextConsole::GotoXY(int column, int row) {
+  const int x = left_ + column - 1;
+  const int y = top_ + row - 1;
+  if (column < 1 || row < 1 || x > right_ || y > bottom_) return;
+  column_ = x;
+  row_ = y;
+}
+
+void TextConsole::TextColor(int colour) {
+  const bool blink = colour >= 16;
+  attr_ = static_cast<uint8_t>((attr_ & 0x70) | (colour & 0x0F) | (blink ? 0x80 : 0));
+}
+
+void TextConsole::TextBackground(int colour) {
+  attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((colour & 0x07) << 4));
+}
+
+void TextConsole::Write(uint8_t ch) {
+  switch (ch) {
+    case 7:
+      speaker_.Sound(800);
+      speaker_.NoSound();
+      return;
+    case 8:
+      if (column_ > left_) --column_;
+      return;
+    case 10:
+      LineFeed();
+      return;
+    case 13:
+      column_ = left_;
+      return;
+    default:
+      video_.Char(column_, row_) = ch;
+      video_.Attr(column_, row_) = attr_;
+      if (++column_ > right_) {
+        column_ = left_;
+        LineFeed();
+      }
+  }
+}
+
+void TextConsole::Write(std::string_view text) {
+  for (char c : text) Write(static_cast<uint8_t>(c));
+}
+
+void TextConsole::WriteLn(std::string_view text) {
+  Write(text);
+  Write(13);
+  Write(10);
+}
+
+void TextConsole::LineFeed() {
+  if (row_ < bottom_) {
+    ++row_;
+  } else {
+    ScrollUp(top_);
+  }
+}
+
+void TextConsole::BlankRow(int row, int fromColumn) {
+  for (int c = fromColumn; c <= right_; ++c) {
+    video_.Char(c, row) = ' ';
+    video_.Attr(c, row) = attr_;
+  }
+}
+
+// Moves the window's rows below fromRow up by one and blanks the bottom row.
+void TextConsole::ScrollUp(int fromRow) {
+  for (int r = fromRow; r < bottom_; ++r) {
+    for (int c = left_; c <= right_; ++c) {
+      video_.Char(c, r) = video_.Char(c, r + 1);
+      video_.Attr(c, r) = video_.Attr(c, r + 1);
+    }
+  }
+  BlankRow(bottom_, left_);
+}
+
+void TextConsole::ClrScr() {
+  for (int r = top_; r <= bottom_; ++r) BlankRow(r, left_);
+  column_ = left_;
+  row_ = top_;
+}
+
+void TextConsole::ClrEol() { BlankRow(row_, column_); }
+
+void TextConsole::DelLine() { ScrollUp(row_); }
+
+void TextConsole::InsLine() {
+  for (int r = bottom_; r > row_; --r) {
+    for (int c = left_; c <= right_; ++c) {
+      video_.Char(c, r) = video_.Char(c, r - 1);
+      video_.Attr(c, r) = video_.Attr(c, r - 1);
+    }
+  }
+  BlankRow(row_, left_);
+}
+
+}  // namespace platform
