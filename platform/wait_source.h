@@ -17,6 +17,10 @@ class WaitRegistry {
   virtual ~WaitRegistry() = default;
   virtual void Add(WaitSource* source) = 0;
   virtual void Remove(WaitSource* source) = 0;
+  // The caller's line now uses this descriptor. When it is the sysop's own terminal (a BBS
+  // that runs the door on a pseudo-terminal), the local screen goes headless and the local
+  // keyboard falls silent, so that nothing of the sysop's side is mixed into the line.
+  virtual void UseLine(int fd) = 0;
 };
 
 }  // namespace platform
