@@ -1,0 +1,172 @@
+// The door object: construction, line set-up, output and the key and line primitives.
+#include "door/door.h"
+
+#include <fstream>
+
+#include "door/door_text.h"
+#include "platform/files.h"
+
+KeySet MakeKeySet(std::string_view keys) {
+  KeySet set;
+  for (char c : keys) set.set(static_cast<uint8_t>(c));
+  return set;
+}
+
+Door::Door(platform::Platform& platform, AnsiScreen& screen, SerialPort& port)
+    : platform_(platform), screen_(screen), port_(port) {
+  Init();
+}
+
+void Door::Init() {
+  PageStart = 420;
+  PageHours = 15;
+  SysopJoin = false;
+  Local = false;
+  UserName.clear();
+  ChatRequested = false;
+  Aborted = false;
+  MinutesUsed = 0;
+  StartMinute = 0;
+  TimeLimit = 0;
+  PortNumber = 0;
+  Emulation = EmulationRecord{};
+  Emulation.SetText(EmulationRecord::kLineFeed, "\n");
+  Emulation.SetText(EmulationRecord::kBackspace, "\b");
+  Emulation.SetText(EmulationRecord::kClearScreen, "\f");
+  Baud = 0;
+}
+
+void Door::BeginCall() {
+  Local = false;
+  UserName.clear();
+  ChatRequested = false;
+  Aborted = false;
+  MinutesUsed = 0;
+  StartMinute = MinuteOfDay();
+  TimeLimit = 5;
+}
+
+void Door::Done() { ClosePort(); }
+
+void Door::SetPortNumber(uint8_t port) {
+  if (port >= 1 && port <= 4) PortNumber = port;
+}
+
+void Door::OpenPort(uint8_t port) {
+  if (port < 1 || port > 4) return;
+  PortNumber = port;
+  if (port_.Open(port) != 0) Console().WriteLn(" Unable to Open Port");
+  port_.RaiseDtr();
+  port_.SetLineFormat(0, 1);
+}
+
+void Door::SetBaud(uint16_t speed) { Baud = speed; }
+
+void Door::SetSpeed(uint16_t speed) {
+  port_.SetSpeed(speed);
+  Baud = speed;
+}
+
+void Door::SetHandshake(bool cts, bool rts) {
+  if (rts) {
+    port_.RaiseRts();
+  } else {
+    port_.DropRts();
+  }
+  if (cts) {
+    port_.CtsFlowOn();
+  } else {
+    port_.CtsFlowOff();
+  }
+}
+
+void Door::ClosePort() {
+  port_.RaiseDtr();
+  port_.Close();
+}
+
+namespace {
+
+// The first record of an emulation file; false when the file is missing or shorter.
+bool ReadEmulationRecord(const std::string& path, EmulationRecord& record) {
+  std::ifstream in(platform::NativePath(path), std::ios::binary);
+  if (!in) return false;
+  EmulationRecord read;
+  in.read(reinterpret_cast<char*>(read.bytes.data()), EmulationRecord::kSize);
+  if (in.gcount() != EmulationRecord::kSize) return false;
+  record = read;
+  return true;
+}
+
+}  // namespace
+
+bool Door::LoadEmulation(std::string_view name) {
+  const std::string fileName = std::string(name) + ".EMU";
+  const std::string programDir = platform::DirectoryOf(platform_.system.ProgramPath());
+  if (!programDir.empty() && ReadEmulationRecord(programDir + fileName, Emulation)) return true;
+  return ReadEmulationRecord(fileName, Emulation);
+}
+
+void Door::Write(uint8_t ch) {
+  screen_.PutChar(ch);
+  if (!Local) port_.SendByte(ch);
+}
+
+void Door::Write(std::string_view text) {
+  for (char c : text) Write(static_cast<uint8_t>(c));
+}
+
+void Door::WriteLn(std::string_view text) {
+  Write(text);
+  Write(uint8_t{13});
+  Write(uint8_t{10});
+}
+
+void Door::SendRemote(std::string_view text) {
+  if (Local) return;
+  for (char c : text) port_.SendByte(static_cast<uint8_t>(c));
+}
+
+bool Door::KeyWaiting() { return Local ? LocalKeyPressed() : port_.DataWaiting(); }
+
+uint8_t Door::ReadAnyKey() {
+  if (Local) return ReadLocalKey();
+  if (LocalKeyPressed()) return ReadLocalKey();
+  if (port_.DataWaiting()) return port_.ReadByte();
+  return 0;
+}
+
+uint8_t Door::WaitRemoteKey() {
+  if (Local) return 0;
+  while (Online() && !Aborted) {
+    if (KeyWaiting()) return port_.ReadByte();
+    Idle();
+  }
+  return 0;
+}
+
+void Door::PurgeInput() {
+  if (!Local) port_.PurgeInput();
+}
+
+bool Door::Online() { return Local || port_.Carrier(); }
+
+bool Door::CarrierLost() { return !Local && !port_.Carrier(); }
+
+bool Door::LocalKeyPressed() { return platform_.keyboard.KeyPressed(); }
+
+uint8_t Door::ReadLocalKey() { return platform_.keyboard.ReadKey(); }
+
+void Door::DiscardLocalKeys() {
+  while (LocalKeyPressed()) ReadLocalKey();
+}
+
+void Door::LocalBeep() { Console().Write(uint8_t{7}); }
+
+void Door::Idle() { platform_.idle.Step(); }
+
+void Door::Pause(int milliseconds) { platform_.clock.Pause(milliseconds); }
+
+std::string Door::TimeOfDayText() { return ::TimeOfDayText(platform_.clock.Now()); }
+
+std::string Door::DateText() { return ::DateText(platform_.clock.Now()); }
