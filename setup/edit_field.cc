@@ -1,0 +1,196 @@
+#include "setup/edit_field.h"
+
+#include <optional>
+
+#include "platform/keyboard.h"
+
+namespace {
+
+enum class FieldEnd { Done, Escaped, BackToSource };
+
+struct FieldRules {
+  size_t capacity = 25;
+  int clearWidth = 26;  // blanks written when an untouched field is cleared
+  bool path = false;
+  int sourceRow = 0;
+  int targetRow = 0;
+};
+
+class LineEditor {
+ public:
+  LineEditor(Toolkit& toolkit, std::string& text, const FieldRules& rules)
+      : toolkit_(toolkit),
+        text_(text),
+        rules_(rules),
+        startColumn_(toolkit.console.WhereX()),
+        row_(toolkit.console.WhereY()),
+        column_(startColumn_) {}
+
+  FieldEnd Run() {
+    for (;;) {
+      if (toolkit_.WaitKeyOrClick(false) == Toolkit::Input::Key) {
+        const uint8_t code = toolkit_.ReadKey();
+        const auto end = code == 0 ? ExtendedKey(toolkit_.ReadKey()) : PlainKey(code);
+        if (end) return *end;
+      } else if (const auto end = Click(toolkit_.PointerCell()); end) {
+        return *end;
+      }
+    }
+  }
+
+ private:
+  using Result = std::optional<FieldEnd>;
+
+  Result ExtendedKey(uint8_t scanCode) {
+    switch (scanCode) {
+      case platform::scan::kRight:
+        if (column_ < kFieldColumnLimit && index_ <= text_.size()) Move(+1);
+        touched_ = true;
+        break;
+      case platform::scan::kHome:
+        index_ = 1;
+        column_ = startColumn_;
+        PlaceCursor();
+        break;
+      case platform::scan::kEnd:
+        while (column_ < kFieldColumnLimit && index_ <= text_.size()) Move(+1);
+        touched_ = true;
+        break;
+      case platform::scan::kLeft:
+        if (column_ > kFieldFirstColumn && index_ > 1) Move(-1);
+        touched_ = true;
+        break;
+      case platform::scan::kDown:
+        return FieldEnd::Done;
+      case platform::scan::kUp:
+        if (rules_.path && row_ == rules_.targetRow) return FieldEnd::BackToSource;
+        break;
+      case platform::scan::kDelete:
+        if (index_ <= text_.size()) text_.erase(index_ - 1, 1);
+        Rewrite();
+        break;
+      default:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  Result PlainKey(uint8_t code) {
+    switch (code) {
+      case key::kEnter:
+        return FieldEnd::Done;
+      case key::kEscape:
+        return FieldEnd::Escaped;
+      case key::kBackspace:
+        if (column_ > kFieldFirstColumn && index_ > 1) {
+          Move(-1);
+          text_.erase(index_ - 1, 1);
+          Rewrite();
+        }
+        touched_ = true;
+        break;
+      default:
+        if (code >= 32 && code <= 126) Type(static_cast<char>(code));
+        break;
+    }
+    return std::nullopt;
+  }
+
+  void Type(char ch) {
+    if (!touched_) {
+      text_.clear();
+      toolkit_.mouse.Hide();
+      toolkit_.console.GotoXY(startColumn_, row_);
+      toolkit_.WriteBlanks(rules_.clearWidth);
+      PlaceCursor();
+      toolkit_.mouse.Show();
+      touched_ = true;
+    }
+    if (column_ >= kFieldColumnLimit || index_ > rules_.capacity) return;
+    if (index_ > text_.size()) {
+      text_.push_back(ch);
+    } else {
+      text_[index_ - 1] = ch;
+    }
+    toolkit_.mouse.Hide();
+    toolkit_.console.Write(static_cast<uint8_t>(ch));
+    toolkit_.mouse.Show();
+    ++index_;
+    ++column_;
+  }
+
+  Result Click(Cell cell) {
+    if (cell.row == kCancelRow && cell.column >= kCancelFirstColumn &&
+        cell.column <= kCancelLastColumn) {
+      return FieldEnd::Escaped;
+    }
+    if (rules_.path && row_ != cell.row) {
+      if (row_ == rules_.targetRow && cell.row == rules_.sourceRow) return FieldEnd::BackToSource;
+      if (row_ == rules_.sourceRow && cell.row == rules_.targetRow) return FieldEnd::Done;
+    }
+    if (cell.row == row_) {
+      index_ = 1;
+      column_ = startColumn_;
+      while (column_ < kFieldColumnLimit && index_ <= text_.size() && column_ < cell.column) {
+        ++index_;
+        ++column_;
+      }
+      PlaceCursor();
+      touched_ = true;
+    }
+    return std::nullopt;
+  }
+
+  void Move(int step) {
+    index_ += step;
+    column_ += step;
+    PlaceCursor();
+  }
+
+  void PlaceCursor() { toolkit_.console.GotoXY(column_, row_); }
+
+  // The text from the field's start and one blank after it, for the character removed.
+  void Rewrite() {
+    toolkit_.mouse.Hide();
+    toolkit_.console.GotoXY(startColumn_, row_);
+    toolkit_.WriteInRow(text_ + " ");
+    PlaceCursor();
+    toolkit_.mouse.Show();
+  }
+
+  Toolkit& toolkit_;
+  std::string& text_;
+  const FieldRules rules_;
+  const int startColumn_;
+  const int row_;
+  int column_;
+  size_t index_ = 1;  // cursor position in the text, from 1
+  bool touched_ = false;
+};
+
+}  // namespace
+
+void EditField(Toolkit& toolkit, std::string& text, size_t capacity, bool& escaped) {
+  FieldRules rules;
+  rules.capacity = capacity;
+  escaped = LineEditor(toolkit, text, rules).Run() == FieldEnd::Escaped;
+}
+
+PathExit EditPath(Toolkit& toolkit, std::string& text, int sourceRow, int targetRow) {
+  toolkit.SetColors(colour::kYellow, colour::kBlack);
+  FieldRules rules;
+  rules.capacity = 255;
+  rules.clearWidth = 47;
+  rules.path = true;
+  rules.sourceRow = sourceRow;
+  rules.targetRow = targetRow;
+  switch (LineEditor(toolkit, text, rules).Run()) {
+    case FieldEnd::Escaped:
+      return PathExit::Cancelled;
+    case FieldEnd::BackToSource:
+      return PathExit::BackToSource;
+    case FieldEnd::Done:
+      break;
+  }
+  return PathExit::Finished;
+}
