@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+class TextReader;
+}
+
 inline constexpr const char* kConfigFileName = "TAVDOR.CFG";
 inline constexpr const char* kDefaultExemptName = "Zed Quarrow";
 
@@ -29,6 +33,11 @@ struct Config {
   // Line 18 (after the empty line 17): the player whose resignation is not counted as a loss.
   // Absent in older files, where the built-in name holds.
   std::string ExemptName = kDefaultExemptName;
+  // Whether the file read had a line 18 (even an empty one): setup writes the line back only
+  // then, or when the name differs from the built-in one, so that a new file keeps 17 lines.
+  bool HasExemptLine = false;
+
+  bool operator==(const Config&) const = default;
 };
 
 // The door's values that the configuration sets: the caller's default time and minutes used,
@@ -43,12 +52,19 @@ struct DoorSettings {
 
 // The game's reader: false when the file cannot be opened (nothing is changed then).
 bool ReadConfig(Config& config, DoorSettings& door);
-// Converts a paging start such as "9am" into minutes after midnight in pageStart; a text that
-// does not convert leaves it unchanged.
+// The same reading rules on an opened file.
+void ReadConfig(platform::TextReader& file, Config& config, DoorSettings& door);
+// Converts a paging start such as "9am" into minutes after midnight in pageStart; a text without
+// an hour before its "am" or "pm" leaves it as it was.
 void ParsePagingStart(const std::string& text, int16_t& pageStart);
 
 // Setup's loader: the new-file values, replaced by the file's when there is one. False when a
 // file was found but could not be opened.
 bool LoadConfig(Config& config);
-// Setup's writer: the whole file anew, CR LF lines. False when it could not be written.
+// Setup's reading of an opened file over the values config already holds.
+void LoadConfig(platform::TextReader& file, Config& config);
+// Setup's writer: the whole file anew, CR LF lines, under the name an existing file has. False
+// when it could not be written.
 bool SaveConfig(const Config& config);
+// The bytes SaveConfig writes.
+std::string ConfigFileText(const Config& config);

@@ -1,19 +1,107 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <charconv>
+#include <cmath>
 
 namespace platform {
+namespace {
+
+constexpr char kCtrlZ = '\x1a';
+constexpr size_t kWordLimit = 32;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// [sign] digits [. digits] [E [sign] digits], the whole word.
+bool IsRealSyntax(std::string_view word) {
+  size_t i = 0;
+  auto digits = [&] {
+    const size_t start = i;
+    while (i < word.size() && IsDigit(word[i])) ++i;
+    return i > start;
+  };
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+  if (!digits()) return false;
+  if (i < word.size() && word[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+    ++i;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == word.size();
+}
+
+}  // namespace
+
+bool ParseLongint(std::string_view text, int32_t& value) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint64_t magnitude = 0;
+  if (i < text.size() && text[i] == '$') {
+    ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i) {
+      const int digit = HexValue(text[i]);
+      if (digit < 0) return false;
+      magnitude = magnitude * 16 + static_cast<uint64_t>(digit);
+      if (magnitude > 0xFFFFFFFFull) return false;
+    }
+    // Hex gives the bit pattern: $FFFFFFFF is -1.
+    uint32_t bits = static_cast<uint32_t>(magnitude);
+    if (negative) bits = 0u - bits;
+    value = static_cast<int32_t>(bits);
+    return true;
+  }
+  if (i == text.size()) return false;
+  const uint64_t limit = negative ? 2147483648ull : 2147483647ull;
+  for (; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return false;
+    magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (magnitude > limit) return false;
+  }
+  value = negative ? static_cast<int32_t>(0 - static_cast<int64_t>(magnitude))
+                   : static_cast<int32_t>(magnitude);
+  return true;
+}
 
 bool ReadWholeFile(const std::string& path, std::string& content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  content = buffer.str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  std::string data;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  content = std::move(data);
   return true;
 }
 
@@ -31,7 +119,7 @@ void TextReader::SetContent(std::string content) {
   data_ = std::move(content);
   pos_ = 0;
   failed_ = false;
-  const size_t ctrlZ = data_.find('\x1a');
+  const size_t ctrlZ = data_.find(kCtrlZ);
   end_ = ctrlZ == std::string::npos ? data_.size() : ctrlZ;
 }
 
@@ -46,7 +134,10 @@ bool TextReader::Eoln() const { return failed_ || AtLineEnd(pos_); }
 std::string TextReader::ReadText(size_t capacity) {
   std::string text;
   if (failed_) return text;
-  while (text.size() < capacity && !AtLineEnd(pos_)) text.push_back(data_[pos_++]);
+  size_t stop = pos_;
+  while (stop - pos_ < capacity && !AtLineEnd(stop)) ++stop;
+  text.assign(data_, pos_, stop - pos_);
+  pos_ = stop;
   return text;
 }
 
@@ -68,12 +159,13 @@ void TextReader::SkipLine() {
   }
 }
 
+// Blanks, tabs, line ends and every other control character separate words.
 std::string TextReader::NextWord() {
   std::string word;
   if (failed_) return word;
   while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) <= ' ') ++pos_;
   while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) > ' ') {
-    if (word.size() < 32) word.push_back(data_[pos_]);
+    if (word.size() < kWordLimit) word.push_back(data_[pos_]);
     ++pos_;
   }
   return word;
@@ -82,46 +174,30 @@ std::string TextReader::NextWord() {
 int32_t TextReader::ReadLongint() {
   const std::string word = NextWord();
   if (word.empty()) return 0;
-  // Decimal with an optional sign, or $ followed by hex digits, as the run-time library reads.
-  const char* start = word.c_str();
-  int base = 10;
-  std::string digits = word;
-  size_t signLength = (word[0] == '+' || word[0] == '-') ? 1 : 0;
-  if (word.size() > signLength && word[signLength] == '$') {
-    base = 16;
-    digits = word.substr(0, signLength) + word.substr(signLength + 1);
-    start = digits.c_str();
-  }
-  if (digits.size() == signLength) {
+  int32_t value = 0;
+  if (!ParseLongint(word, value)) {
     failed_ = true;
     return 0;
   }
-  char* stop = nullptr;
-  errno = 0;
-  const long long value = std::strtoll(start, &stop, base);
-  if (*stop != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX ||
-      static_cast<unsigned char>(digits[signLength]) <= ' ') {
-    failed_ = true;
-    return 0;
-  }
-  return static_cast<int32_t>(value);
+  return value;
 }
 
 int16_t TextReader::ReadInteger() {
-  const int32_t value = ReadLongint();
-  if (value < INT16_MIN || value > INT16_MAX) {
-    failed_ = true;
-    return 0;
-  }
-  return static_cast<int16_t>(value);
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ReadLongint())));
 }
 
 double TextReader::ReadReal() {
   const std::string word = NextWord();
   if (word.empty()) return 0;
-  char* stop = nullptr;
-  const double value = std::strtod(word.c_str(), &stop);
-  if (*stop != '\0' || word[0] == ' ') {
+  if (!IsRealSyntax(word)) {
+    failed_ = true;
+    return 0;
+  }
+  // from_chars takes no "+" and ignores the locale's decimal point.
+  const size_t start = word[0] == '+' ? 1 : 0;
+  double value = 0;
+  const auto result = std::from_chars(word.data() + start, word.data() + word.size(), value);
+  if (result.ec != std::errc() || !std::isfinite(value)) {
     failed_ = true;
     return 0;
   }

@@ -15,21 +15,29 @@ class TextReader {
   TextReader() = default;
   explicit TextReader(std::string content) { SetContent(std::move(content)); }
 
-  // False when the file cannot be read; the reader is then at its end.
+  // False when the file cannot be read (missing, a folder, a read error); the reader is then
+  // at its end.
   bool Open(const std::string& path);
   void SetContent(std::string content);
 
+  // Both are true on a failed reader, so that a loop "until end of file" always ends.
   bool Eof() const;
   bool Eoln() const;
   bool Failed() const { return failed_; }
 
-  // Up to capacity characters of the current line; the line end is not consumed.
+  // Up to capacity characters of the current line; the line end is not consumed, so at a line
+  // end this gives an empty text and stays there.
   std::string ReadText(size_t capacity);
-  // The whole rest of the current line (at most 255 characters kept), then the line end.
+  // The current line up to capacity characters (at most 255 unless told), then the rest of the
+  // line and its line end are skipped.
   std::string ReadLine(size_t capacity = 255);
   // Skips the rest of the line and its line end.
   void SkipLine();
-  // 16-bit and 32-bit whole numbers, and reals; 0 when the file ended before a word.
+  // Whole numbers in decimal, or hex after "$", with an optional sign; reals in the form
+  // [sign] digits [. digits] [E [sign] digits]. 0 without a failure when the file ended before
+  // a word. The next read starts at the character that ended the word. A 16-bit read keeps the
+  // low 16 bits of the 32-bit value, as a store into a 16-bit variable does; a value beyond
+  // 32 bits fails.
   int16_t ReadInteger();
   int32_t ReadLongint();
   double ReadReal();
@@ -44,7 +52,12 @@ class TextReader {
   bool failed_ = false;
 };
 
-// Reads a whole file as bytes; false when it cannot be read.
+// Converts a whole text the way the run-time library converts a number string: leading blanks,
+// an optional sign, then decimal digits or "$" and up to 8 hex digits (the 32-bit pattern).
+// False for anything else, trailing blanks included, or a decimal value beyond 32 bits.
+bool ParseLongint(std::string_view text, int32_t& value);
+
+// Reads a whole file as bytes; false when it cannot be opened or read, or is a folder.
 bool ReadWholeFile(const std::string& path, std::string& content);
 
 }  // namespace platform

@@ -1,0 +1,21 @@
+#include "config/config_reading.h"
+
+namespace config_reading {
+
+bool IsOn(int32_t number) { return static_cast<uint8_t>(number) == 1; }
+
+bool ReadLineAndMinutes(platform::TextReader& file, int16_t& line, int16_t& minutes) {
+  line = file.ReadInteger();
+  const bool defaulted = line == 0;
+  if (defaulted) minutes = file.ReadInteger();
+  file.SkipLine();
+  return defaulted;
+}
+
+void ReadExemptLine(platform::TextReader& file, Config& config) {
+  file.SkipLine();
+  config.HasExemptLine = !file.Eof();
+  if (config.HasExemptLine) config.ExemptName = file.ReadLine(kExemptNameLength);
+}
+
+}  // namespace config_reading
