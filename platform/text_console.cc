@@ -17,17 +17,18 @@ void TextConsole::Window(int left, int top, int right, int bottom) {
   row_ = top_;
 }
 
+// Compared with the window's size first, so that no position can overflow into range.
 void TextConsole::GotoXY(int column, int row) {
-  const int x = left_ + column - 1;
-  const int y = top_ + row - 1;
-  if (column < 1 || row < 1 || x > right_ || y > bottom_) return;
-  column_ = x;
-  row_ = y;
+  if (column < 1 || row < 1 || column > right_ - left_ + 1 || row > bottom_ - top_ + 1) return;
+  column_ = left_ + column - 1;
+  row_ = top_ + row - 1;
 }
 
+// The colour is a byte, as the PC's colour numbers are: 16 to 255 blink.
 void TextConsole::TextColor(int colour) {
-  const bool blink = colour >= 16;
-  attr_ = static_cast<uint8_t>((attr_ & 0x70) | (colour & 0x0F) | (blink ? 0x80 : 0));
+  const uint8_t value = static_cast<uint8_t>(colour);
+  const bool blink = value >= 16;
+  attr_ = static_cast<uint8_t>((attr_ & 0x70) | (value & 0x0F) | (blink ? 0x80 : 0));
 }
 
 void TextConsole::TextBackground(int colour) {

@@ -29,7 +29,8 @@ class TextConsole {
   int CursorColumn() const { return column_; }
   int CursorRow() const { return row_; }
 
-  // Foreground 0-15; 16 or more means blinking, the colour then being the value modulo 16.
+  // Foreground 0-15; 16 or more means blinking, the colour then being the value modulo 16
+  // (only the low eight bits of the value count).
   void TextColor(int colour);
   // Only the low three bits count.
   void TextBackground(int colour);
