@@ -1,5 +1,7 @@
 #include "platform/text_console.h"
 
+#include <cstring>
+
 namespace platform {
 
 TextConsole::TextConsole(VideoMemory& video, Speaker& speaker) : video_(video), speaker_(speaker) {}
@@ -85,13 +87,12 @@ void TextConsole::BlankRow(int row, int fromColumn) {
   }
 }
 
-// Moves the window's rows below fromRow up by one and blanks the bottom row.
+// Moves the window's rows below fromRow up by one and blanks the bottom row. A row's cells
+// inside the window are contiguous in video memory, so each row moves in one copy.
 void TextConsole::ScrollUp(int fromRow) {
+  const size_t width = static_cast<size_t>(right_ - left_ + 1) * 2;
   for (int r = fromRow; r < bottom_; ++r) {
-    for (int c = left_; c <= right_; ++c) {
-      video_.Char(c, r) = video_.Char(c, r + 1);
-      video_.Attr(c, r) = video_.Attr(c, r + 1);
-    }
+    std::memmove(&video_.Char(left_, r), &video_.Char(left_, r + 1), width);
   }
   BlankRow(bottom_, left_);
 }
@@ -107,11 +108,9 @@ void TextConsole::ClrEol() { BlankRow(row_, column_); }
 void TextConsole::DelLine() { ScrollUp(row_); }
 
 void TextConsole::InsLine() {
+  const size_t width = static_cast<size_t>(right_ - left_ + 1) * 2;
   for (int r = bottom_; r > row_; --r) {
-    for (int c = left_; c <= right_; ++c) {
-      video_.Char(c, r) = video_.Char(c, r - 1);
-      video_.Attr(c, r) = video_.Attr(c, r - 1);
-    }
+    std::memmove(&video_.Char(left_, r), &video_.Char(left_, r - 1), width);
   }
   BlankRow(row_, left_);
 }
