@@ -244,6 +244,20 @@ TEST(ParsePagingStartTest, HoursBeforeAmOrPm) {
   }
 }
 
+// The day's-end correction belongs to a text that passed the test of its first "M", even when
+// its hour does not convert.
+TEST(ParsePagingStartTest, DaysEndCorrectionOnlyAfterTheMTest) {
+  struct Case {
+    const char* text;
+    int16_t minutes;
+  };
+  for (const Case& c : {Case{"AM", 2000}, Case{"M", 2000}, Case{"xAM", 360}, Case{"xyz", 2000}}) {
+    int16_t pageStart = 2000;
+    ParsePagingStart(c.text, pageStart);
+    EXPECT_EQ(pageStart, c.minutes) << "\"" << c.text << "\"";
+  }
+}
+
 class ReadConfigFileTest : public ScratchFolderTest {};
 
 TEST_F(ReadConfigFileTest, MissingFileChangesNothing) {
