@@ -12,24 +12,24 @@ inline constexpr const char* kConfigFileName = "TAVDOR.CFG";
 inline constexpr const char* kDefaultExemptName = "Zed Quarrow";
 
 struct Config {
-  std::string Reserved;                     // line 1
-  int16_t ComPort = 1;                      // line 2
-  int32_t DefaultBaud = 2400;               // line 3
-  std::string SysopName = "Jack Sysop";     // line 4
-  std::string BbsName = "Doors R US BBS";   // line 5
+  std::string Reserved;                          // line 1
+  int16_t ComPort = 1;                           // line 2
+  int32_t DefaultBaud = 2400;                    // line 3
+  std::string SysopName = "Jack Sysop";          // line 4
+  std::string BbsName = "Doors R US BBS";        // line 5
   std::string BbsDirectory = "C:\\BBS\\Vostle";  // line 6
-  std::string DropFileName = "Dorinfo1.DEF";  // line 7
-  int16_t FirstNameLine = 7;                // line 8
-  int16_t LastNameLine = 8;                 // line 9
-  int16_t BaudLine = 5;                     // line 10
-  int16_t TimeLimitLine = 12;               // line 11, first number
-  int16_t DefaultTimeLimit = 0;             // line 11, second number when the first is 0
-  int16_t TimeUsedLine = 0;                 // line 12, first number
-  int16_t DefaultTimeUsed = 3;              // line 12, second number when the first is 0
-  std::string PagingStart = "9am";          // line 13
-  uint8_t PagingHours = 12;                 // line 14
-  bool UseRts = true;                       // line 15
-  bool UseCts = true;                       // line 16
+  std::string DropFileName = "Dorinfo1.DEF";     // line 7
+  int16_t FirstNameLine = 7;                     // line 8
+  int16_t LastNameLine = 8;                      // line 9
+  int16_t BaudLine = 5;                          // line 10
+  int16_t TimeLimitLine = 12;                    // line 11, first number
+  int16_t DefaultTimeLimit = 0;                  // line 11, second number when the first is 0
+  int16_t TimeUsedLine = 0;                      // line 12, first number
+  int16_t DefaultTimeUsed = 3;                   // line 12, second number when the first is 0
+  std::string PagingStart = "9am";               // line 13
+  uint8_t PagingHours = 12;                      // line 14
+  bool UseRts = true;                            // line 15
+  bool UseCts = true;                            // line 16
   // Line 18 (after the empty line 17): the player whose resignation is not counted as a loss.
   // Absent in older files, where the built-in name holds.
   std::string ExemptName = kDefaultExemptName;

@@ -10,13 +10,13 @@
 namespace config_reading {
 
 // Setup's limits, which are also what setup writes.
-inline constexpr size_t kNameLength = 25;  // lines 1 and 4 to 6
-inline constexpr size_t kDropFileNameLength = 13;  // line 7
+inline constexpr size_t kNameLength = 25;             // lines 1 and 4 to 6
+inline constexpr size_t kDropFileNameLength = 13;     // line 7
 inline constexpr size_t kSetupPagingStartLength = 4;  // line 13
 // The game's wider limits.
 inline constexpr size_t kGameSysopNameLength = 255;  // line 4
-inline constexpr size_t kGamePagingLength = 5;  // lines 13 and 14
-inline constexpr size_t kExemptNameLength = 255;  // line 18, in both programs
+inline constexpr size_t kGamePagingLength = 5;       // lines 13 and 14
+inline constexpr size_t kExemptNameLength = 255;     // line 18, in both programs
 
 // A handshaking line is on for 1; only the low 8 bits of the number count.
 bool IsOn(int32_t number);

@@ -11,9 +11,23 @@ namespace {
 
 // The sixteen lines and the empty line 17 of a new file, as text lines without line ends.
 std::vector<std::string> NewFileLines() {
-  return {"",   "1", "2400", "Jack Sysop", "Doors R US BBS", "C:\\BBS\\Vostle", "Dorinfo1.DEF",
-          "7",  "8", "5",    "12 ",        "0 3",            "9am",            "12",
-          "1",  "1", ""};
+  return {"",
+          "1",
+          "2400",
+          "Jack Sysop",
+          "Doors R US BBS",
+          "C:\\BBS\\Vostle",
+          "Dorinfo1.DEF",
+          "7",
+          "8",
+          "5",
+          "12 ",
+          "0 3",
+          "9am",
+          "12",
+          "1",
+          "1",
+          ""};
 }
 
 std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n") {
@@ -71,7 +85,7 @@ TEST(ReadConfigTest, TimeLineZeroTakesTheMinutesFromTheSameLine) {
 
   const GameRead used = Read(WithLine(12, "14 3"));
   EXPECT_EQ(used.config.TimeUsedLine, 14);
-  EXPECT_EQ(used.door.MinutesUsed, 0);  // the door's own start value stands
+  EXPECT_EQ(used.door.MinutesUsed, 0);        // the door's own start value stands
   EXPECT_EQ(used.config.PagingStart, "9am");  // the 3 after the line number is skipped
 }
 
@@ -177,9 +191,9 @@ TEST(ReadConfigTest, PagingHoursLoseTheirBlanksAndStandWhenNotANumber) {
     const char* line;
     int16_t hours;
   };
-  const Case cases[] = {{" 1 2", 12}, {"24", 24}, {"  24 ", 24}, {"1 2 3", 123},
-                        {"12345678", 12345}, {"0", 0}, {"x", 15}, {"", 15}, {"1\t2", 15},
-                        {"-3", -3}, {"$10", 16}};
+  const Case cases[] = {{" 1 2", 12},        {"24", 24}, {"  24 ", 24}, {"1 2 3", 123},
+                        {"12345678", 12345}, {"0", 0},   {"x", 15},     {"", 15},
+                        {"1\t2", 15},        {"-3", -3}, {"$10", 16}};
   for (const Case& c : cases) {
     const GameRead read = Read(WithLine(14, c.line));
     EXPECT_EQ(read.door.PageHours, c.hours) << "line 14 \"" << c.line << "\"";
@@ -231,11 +245,10 @@ TEST(ParsePagingStartTest, HoursBeforeAmOrPm) {
     int16_t minutes;
   };
   const Case cases[] = {
-      {"9am", 540},  {"12am", 720},  {"1pm", 780},  {"12pm", 1440}, {"11pm", 1380},
-      {"1am", 60},   {"9AM", 540},   {" 9am", 540}, {"9aM", 540},   {"20PM", 280},
-      {"21pm", 340}, {"0am", 0},     {"AM", 420},   {"M", 420},     {"", 420},
-      {"xAM", 420},  {"9 am", 420},  {"0pm", 420},  {"-3pm", 420},  {"10", 420},
-      {"9", 420},    {"1PMAM", 420}, {"9amx", 540}, {"999AM", -5596},
+      {"9am", 540},  {"12am", 720}, {"1pm", 780}, {"12pm", 1440}, {"11pm", 1380}, {"1am", 60},
+      {"9AM", 540},  {" 9am", 540}, {"9aM", 540}, {"20PM", 280},  {"21pm", 340},  {"0am", 0},
+      {"AM", 420},   {"M", 420},    {"", 420},    {"xAM", 420},   {"9 am", 420},  {"0pm", 420},
+      {"-3pm", 420}, {"10", 420},   {"9", 420},   {"1PMAM", 420}, {"9amx", 540},  {"999AM", -5596},
   };
   for (const Case& c : cases) {
     int16_t pageStart = 420;

@@ -134,8 +134,8 @@ TEST(LoadConfigTest, LoadThenWriteKeepsTheFileAsItWas) {
   withReserved.replace(0, 0, "Reserved text");
   for (const std::string& file :
        {std::string(kNewFile), withReserved, std::string(kNewFile) + "Bob Smith\r\n",
-        std::string(kNewFile) + kDefaultExemptName + "\r\n",
-        std::string(kNewFile) + "\r\n", withReserved + "  Two  Blanks \r\n"}) {
+        std::string(kNewFile) + kDefaultExemptName + "\r\n", std::string(kNewFile) + "\r\n",
+        withReserved + "  Two  Blanks \r\n"}) {
     EXPECT_EQ(ConfigFileText(Loaded(file)), file);
   }
 }

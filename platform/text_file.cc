@@ -164,7 +164,7 @@ std::string TextReader::NextWord() {
   std::string word;
   if (failed_) return word;
   while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) <= ' ') ++pos_;
-  while (pos_ < end_ && static_cast<unsigned char>(data_[pos_]) > ' ') {
+  while (pos_<end_&& static_cast<unsigned char>(data_[pos_])> ' ') {
     if (word.size() < kWordLimit) word.push_back(data_[pos_]);
     ++pos_;
   }

@@ -121,8 +121,8 @@ TEST(TextReaderTest, LongintWords) {
 // A 16-bit read stores the low 16 bits of the number, as a 16-bit variable receives it.
 TEST(TextReaderTest, IntegerKeepsTheLow16Bits) {
   const NumberCase cases[] = {
-      {"32767", 32767, false},   {"-32768", -32768, false}, {"40000", -25536, false},
-      {"65537", 1, false},       {"-32769", 32767, false},  {"2147483648", 0, true},
+      {"32767", 32767, false}, {"-32768", -32768, false}, {"40000", -25536, false},
+      {"65537", 1, false},     {"-32769", 32767, false},  {"2147483648", 0, true},
   };
   for (const NumberCase& c : cases) {
     TextReader reader(c.word);
@@ -196,11 +196,11 @@ struct RealCase {
 
 TEST(TextReaderTest, RealWords) {
   const RealCase cases[] = {
-      {"3600.5", 3600.5, false}, {"3630", 3630, false},  {"-1.5E2", -150, false},
-      {"+2.25", 2.25, false},    {"1e3", 1000, false},   {"5E-1", 0.5, false},
-      {".5", 0, true},           {"5.", 0, true},        {"1.5e", 0, true},
-      {"1e+", 0, true},          {"inf", 0, true},       {"nan", 0, true},
-      {"0x10", 0, true},         {"1,5", 0, true},       {"1e999", 0, true},
+      {"3600.5", 3600.5, false}, {"3630", 3630, false}, {"-1.5E2", -150, false},
+      {"+2.25", 2.25, false},    {"1e3", 1000, false},  {"5E-1", 0.5, false},
+      {".5", 0, true},           {"5.", 0, true},       {"1.5e", 0, true},
+      {"1e+", 0, true},          {"inf", 0, true},      {"nan", 0, true},
+      {"0x10", 0, true},         {"1,5", 0, true},      {"1e999", 0, true},
       {"$10", 0, true},
   };
   for (const RealCase& c : cases) {
