@@ -1,0 +1,177 @@
+#include "platform/simulated_serial.h"
+
+namespace platform {
+namespace {
+
+constexpr uint16_t kBase[4] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
+constexpr int kIrqOfCom[4] = {4, 3, 4, 3};
+constexpr uint16_t kPicCommand = 0x20;
+constexpr uint16_t kPicMask = 0x21;
+constexpr uint8_t kFirstIrqVector = 0x08;
+// A bound on the interrupts taken in one go; only a handler that keeps raising its own line
+// would reach it.
+constexpr int kDeliveryLimit = 100000;
+
+}  // namespace
+
+class SimulatedSerialHardware::LineWaitSource : public WaitSource {
+ public:
+  LineWaitSource(SimulatedSerialHardware& hardware, SimulatedUart& uart)
+      : hardware_(hardware), uart_(uart) {}
+  void Flush() override {
+    uart_.FlushLine();
+    hardware_.Service();
+  }
+  int PollFd() const override { return uart_.Bound() ? uart_.Line()->PollFd() : -1; }
+
+ private:
+  SimulatedSerialHardware& hardware_;
+  SimulatedUart& uart_;
+};
+
+SimulatedSerialHardware::SimulatedSerialHardware(LineFactory factory, WaitRegistry* waits)
+    : waits_(waits) {
+  for (int i = 0; i < 4; ++i) {
+    const int com = i + 1;
+    uarts_[i] =
+        std::make_unique<SimulatedUart>([this, factory, com]() -> std::unique_ptr<HostLine> {
+          std::unique_ptr<HostLine> line = factory ? factory(com) : nullptr;
+          if (line && waits_ != nullptr) {
+            sources_[com - 1] = std::make_unique<LineWaitSource>(*this, *uarts_[com - 1]);
+            waits_->Add(sources_[com - 1].get());
+            if (line->PollFd() >= 0) waits_->UseLine(line->PollFd());
+          }
+          return line;
+        });
+  }
+}
+
+SimulatedSerialHardware::~SimulatedSerialHardware() {
+  for (auto& source : sources_) {
+    if (source && waits_ != nullptr) waits_->Remove(source.get());
+  }
+  Flush();
+}
+
+SimulatedUart* SimulatedSerialHardware::UartAt(uint16_t port, int& offset) {
+  for (int i = 0; i < 4; ++i) {
+    if (port >= kBase[i] && port < kBase[i] + 8) {
+      offset = port - kBase[i];
+      return uarts_[i].get();
+    }
+  }
+  return nullptr;
+}
+
+uint8_t SimulatedSerialHardware::In(uint16_t port) {
+  uint8_t value = 0xFF;
+  int offset = 0;
+  if (port == kPicMask) {
+    value = mask_;
+  } else if (port == kPicCommand) {
+    value = requested_;  // the request register, as after reset
+  } else if (SimulatedUart* uart = UartAt(port, offset)) {
+    value = uart->Read(offset);
+  }
+  UpdateIrqLines();
+  Deliver();
+  return value;
+}
+
+void SimulatedSerialHardware::Out(uint16_t port, uint8_t value) {
+  int offset = 0;
+  if (port == kPicMask) {
+    mask_ = value;
+  } else if (port == kPicCommand) {
+    if (value == 0x20) {
+      // Non-specific end of interrupt: the highest-priority line in service.
+      for (int irq = 0; irq < 8; ++irq) {
+        if (inService_ & (1u << irq)) {
+          inService_ &= static_cast<uint8_t>(~(1u << irq));
+          break;
+        }
+      }
+    } else if ((value & 0xF8) == 0x60) {
+      inService_ &= static_cast<uint8_t>(~(1u << (value & 7)));
+    }
+  } else if (SimulatedUart* uart = UartAt(port, offset)) {
+    uart->Write(offset, value);
+  }
+  UpdateIrqLines();
+  Deliver();
+}
+
+void SimulatedSerialHardware::OutWord(uint16_t port, uint16_t value) {
+  // One bus cycle on the PC; no interrupt comes between the two bytes.
+  const bool enabled = interruptsEnabled_;
+  interruptsEnabled_ = false;
+  Out(port, static_cast<uint8_t>(value & 0xFF));
+  Out(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+  interruptsEnabled_ = enabled;
+  Deliver();
+}
+
+void SimulatedSerialHardware::DisableInterrupts() { interruptsEnabled_ = false; }
+
+void SimulatedSerialHardware::EnableInterrupts() {
+  interruptsEnabled_ = true;
+  Deliver();
+}
+
+PortIo::Handler SimulatedSerialHardware::GetVector(uint8_t number) { return vectors_[number]; }
+
+void SimulatedSerialHardware::SetVector(uint8_t number, Handler handler) {
+  vectors_[number] = std::move(handler);
+}
+
+void SimulatedSerialHardware::Service() {
+  for (auto& uart : uarts_) uart->Service();
+  UpdateIrqLines();
+  Deliver();
+}
+
+void SimulatedSerialHardware::Flush() {
+  for (auto& uart : uarts_) uart->FlushLine();
+}
+
+// The controller latches a request on the rising edge of an IRQ line.
+void SimulatedSerialHardware::UpdateIrqLines() {
+  uint8_t high = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (uarts_[i]->IrqRaised()) high |= static_cast<uint8_t>(1u << kIrqOfCom[i]);
+  }
+  requested_ |= static_cast<uint8_t>(high & ~lineHigh_);
+  lineHigh_ = high;
+}
+
+void SimulatedSerialHardware::Deliver() {
+  if (!interruptsEnabled_ || delivering_) return;
+  delivering_ = true;
+  for (int taken = 0; taken < kDeliveryLimit; ++taken) {
+    int irq = -1;
+    for (int n = 0; n < 8; ++n) {
+      const uint8_t bit = static_cast<uint8_t>(1u << n);
+      if (inService_ & bit) break;  // this and every lower priority wait for its end
+      if ((requested_ & bit) && !(mask_ & bit)) {
+        irq = n;
+        break;
+      }
+    }
+    if (irq < 0) break;
+    const uint8_t bit = static_cast<uint8_t>(1u << irq);
+    requested_ &= static_cast<uint8_t>(~bit);
+    inService_ |= bit;
+    const Handler handler = vectors_[static_cast<uint8_t>(kFirstIrqVector + irq)];
+    interruptsEnabled_ = false;
+    if (handler) {
+      handler();
+    } else {
+      inService_ &= static_cast<uint8_t>(~bit);
+    }
+    interruptsEnabled_ = true;  // the return from interrupt restores the flag
+    UpdateIrqLines();
+  }
+  delivering_ = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+// The PC's serial hardware, simulated: the four UARTs at 3F8h, 2F8h, 3E8h and 2E8h, the 8259
+// interrupt controller (mask at 21h, commands at 20h), the processor's interrupt flag and the
+// vector table. COM1 and COM3 raise IRQ 4 (vector 0Ch), COM2 and COM4 IRQ 3 (vector 0Bh).
+//
+// An interrupt is delivered synchronously, between two port accesses, when its IRQ line has
+// risen, is unmasked and not in service, and interrupts are enabled: the handler at the
+// vector runs with interrupts disabled, and the line stays in service until the end of
+// interrupt command. An IRQ with no handler installed is acknowledged as the BIOS's default
+// handler would.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/host_line.h"
+#include "platform/port_io.h"
+#include "platform/simulated_uart.h"
+#include "platform/wait_source.h"
+
+namespace platform {
+
+class SimulatedSerialHardware : public PortIo {
+ public:
+  // The host line of COM n (1-4), asked for when the driver first reaches that UART; nullptr
+  // when there is none.
+  using LineFactory = std::function<std::unique_ptr<HostLine>(int comPort)>;
+
+  // With a registry, every bound line becomes a wait source of the real platform: its batch
+  // is flushed and its input taken in whenever the program is about to wait, and the line's
+  // descriptor is announced with UseLine.
+  explicit SimulatedSerialHardware(LineFactory factory, WaitRegistry* waits = nullptr);
+  ~SimulatedSerialHardware() override;
+  SimulatedSerialHardware(const SimulatedSerialHardware&) = delete;
+  SimulatedSerialHardware& operator=(const SimulatedSerialHardware&) = delete;
+
+  uint8_t In(uint16_t port) override;
+  void Out(uint16_t port, uint8_t value) override;
+  void OutWord(uint16_t port, uint16_t value) override;
+  void DisableInterrupts() override;
+  void EnableInterrupts() override;
+  Handler GetVector(uint8_t number) override;
+  void SetVector(uint8_t number, Handler handler) override;
+
+  // Takes in what the bound lines have and delivers the interrupts that raises, as an
+  // interrupt would arrive while the program waits.
+  void Service();
+  // Hands every bound line's batch to the host.
+  void Flush();
+
+  SimulatedUart& Uart(int comPort) { return *uarts_[comPort - 1]; }
+  uint8_t InterruptMask() const { return mask_; }
+  uint8_t InService() const { return inService_; }
+  bool InterruptsEnabled() const { return interruptsEnabled_; }
+
+ private:
+  class LineWaitSource;
+  // The UART and register offset at an I/O address, or nullptr.
+  SimulatedUart* UartAt(uint16_t port, int& offset);
+  void UpdateIrqLines();
+  void Deliver();
+
+  std::array<std::unique_ptr<SimulatedUart>, 4> uarts_;
+  WaitRegistry* waits_;
+  std::array<std::unique_ptr<LineWaitSource>, 4> sources_;
+  std::map<uint8_t, Handler> vectors_;
+  bool interruptsEnabled_ = true;
+  bool delivering_ = false;
+  // As the BIOS leaves it: IRQ 3, 4, 5 and 7 masked.
+  uint8_t mask_ = 0xB8;
+  uint8_t requested_ = 0;
+  uint8_t inService_ = 0;
+  uint8_t lineHigh_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+#include "platform/simulated_uart.h"
+
+namespace platform {
+namespace {
+
+constexpr uint8_t kIerReceive = 0x01;
+constexpr uint8_t kIerTransmit = 0x02;
+constexpr uint8_t kIerModemStatus = 0x08;
+constexpr uint8_t kMcrDtr = 0x01;
+constexpr uint8_t kMcrRts = 0x02;
+constexpr uint8_t kMcrOut2 = 0x08;
+
+constexpr uint8_t kNoInterrupt = 0x01;
+constexpr uint8_t kReceiveId = 0x04;
+constexpr uint8_t kTransmitId = 0x02;
+constexpr uint8_t kModemStatusId = 0x00;
+
+}  // namespace
+
+SimulatedUart::SimulatedUart(Binder binder) : binder_(std::move(binder)) {}
+
+bool SimulatedUart::Reach() {
+  if (!reached_) {
+    reached_ = true;
+    if (binder_) line_ = binder_();
+    if (line_) {
+      line_->SetModemControl((mcr_ & kMcrDtr) != 0, (mcr_ & kMcrRts) != 0);
+      modem_ = line_->Modem();
+    }
+  }
+  return line_ != nullptr;
+}
+
+uint8_t SimulatedUart::Identification() const {
+  if (!line_) return kNoInterrupt;
+  if ((ier_ & kIerReceive) && dataReady_) return kReceiveId;
+  if ((ier_ & kIerTransmit) && transmitInterrupt_) return kTransmitId;
+  if ((ier_ & kIerModemStatus) && modemDelta_) return kModemStatusId;
+  return kNoInterrupt;
+}
+
+bool SimulatedUart::IrqRaised() const {
+  return line_ && (mcr_ & kMcrOut2) && Identification() != kNoInterrupt;
+}
+
+uint8_t SimulatedUart::Read(int offset) {
+  if (!Reach()) return 0xFF;
+  switch (offset & 7) {
+    case 0: {
+      if (DivisorAccess()) return static_cast<uint8_t>(divisor_ & 0xFF);
+      const uint8_t byte = rbr_;
+      dataReady_ = false;
+      LoadReceiver();
+      return byte;
+    }
+    case 1:
+      return DivisorAccess() ? static_cast<uint8_t>(divisor_ >> 8) : ier_;
+    case 2: {
+      const uint8_t id = Identification();
+      // Reading the identification acknowledges a transmit interrupt.
+      if (id == kTransmitId) transmitInterrupt_ = false;
+      return id;
+    }
+    case 3:
+      return lcr_;
+    case 4:
+      return mcr_;
+    case 5: {
+      RefreshTransmitter();
+      uint8_t status = 0;
+      if (dataReady_) status |= 0x01;
+      if (holdingEmpty_) status |= 0x60;
+      return status;
+    }
+    case 6: {
+      Service();
+      uint8_t status = modemDelta_;
+      if (modem_.cts) status |= 0x10;
+      if (modem_.dsr) status |= 0x20;
+      if (modem_.ri) status |= 0x40;
+      if (modem_.dcd) status |= 0x80;
+      modemDelta_ = 0;
+      return status;
+    }
+    default:
+      return scratch_;
+  }
+}
+
+void SimulatedUart::Write(int offset, uint8_t value) {
+  if (!Reach()) return;
+  switch (offset & 7) {
+    case 0:
+      if (DivisorAccess()) {
+        divisor_ = static_cast<uint16_t>((divisor_ & 0xFF00) | value);
+        line_->SetDivisor(divisor_);
+      } else {
+        Transmit(value);
+      }
+      break;
+    case 1:
+      if (DivisorAccess()) {
+        divisor_ = static_cast<uint16_t>((divisor_ & 0x00FF) | (value << 8));
+        line_->SetDivisor(divisor_);
+      } else {
+        ier_ = value & 0x0F;
+        // Enabling the transmit interrupt with the holding register empty raises it at once.
+        if ((ier_ & kIerTransmit) && holdingEmpty_) transmitInterrupt_ = true;
+      }
+      break;
+    case 2:
+      break;  // the FIFO control of later UARTs; a 16450 has none
+    case 3: {
+      const uint8_t before = lcr_;
+      lcr_ = value;
+      if ((before & 0x7F) != (value & 0x7F)) line_->SetLineControl(value);
+      break;
+    }
+    case 4: {
+      const uint8_t before = mcr_;
+      mcr_ = value & 0x1F;
+      if ((before ^ mcr_) & (kMcrDtr | kMcrRts)) {
+        line_->SetModemControl((mcr_ & kMcrDtr) != 0, (mcr_ & kMcrRts) != 0);
+      }
+      break;
+    }
+    case 5:
+    case 6:
+      break;  // status registers: writes are for factory tests only
+    default:
+      scratch_ = value;
+      break;
+  }
+}
+
+void SimulatedUart::Transmit(uint8_t byte) {
+  line_->Send(byte);
+  transmitInterrupt_ = false;
+  holdingEmpty_ = false;
+  RefreshTransmitter();
+}
+
+void SimulatedUart::LoadReceiver() {
+  uint8_t byte = 0;
+  if (!dataReady_ && line_->NextByte(byte)) {
+    rbr_ = byte;
+    dataReady_ = true;
+  }
+}
+
+// The holding register empties when the host can take the byte; that raises the transmit
+// interrupt.
+void SimulatedUart::RefreshTransmitter() {
+  const bool ready = line_->ReadyToSend();
+  if (ready && !holdingEmpty_) transmitInterrupt_ = true;
+  holdingEmpty_ = ready;
+}
+
+void SimulatedUart::RefreshModem() {
+  const ModemLines now = line_->Modem();
+  if (now.cts != modem_.cts) modemDelta_ |= 0x01;
+  if (now.dsr != modem_.dsr) modemDelta_ |= 0x02;
+  if (modem_.ri && !now.ri) modemDelta_ |= 0x04;  // trailing edge of ring
+  if (now.dcd != modem_.dcd) modemDelta_ |= 0x08;
+  modem_ = now;
+}
+
+void SimulatedUart::Service() {
+  if (!line_) return;
+  line_->Poll();
+  RefreshModem();
+  RefreshTransmitter();
+  LoadReceiver();
+}
+
+void SimulatedUart::FlushLine() {
+  if (line_) line_->Flush();
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+// One 8250/16450 UART as the serial driver sees it through its eight registers: receive buffer
+// and transmit holding register, interrupt enable, identification with the 8250's priorities,
+// line control with the divisor latch, modem control, line and modem status, scratch.
+//
+// The line side is a host line, bound the first time the UART is reached; when none can be
+// bound nothing answers at the UART's address (every register reads FFh). The transmitter is
+// as fast as the host line lets it be: a byte written to the holding register goes to the host
+// at once and the register is empty again, unless the host is not ready for more. A received
+// byte is loaded into the receive buffer as soon as the buffer is free. There is no FIFO and
+// no loopback mode, and a simulated line has no overrun, parity, framing or break errors, so
+// there is never a line status interrupt.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/host_line.h"
+
+namespace platform {
+
+class SimulatedUart {
+ public:
+  using Binder = std::function<std::unique_ptr<HostLine>()>;
+  explicit SimulatedUart(Binder binder);
+
+  // Register access by offset 0-7 from the base address.
+  uint8_t Read(int offset);
+  void Write(int offset, uint8_t value);
+
+  // The interrupt output as the PC's bus sees it: a pending interrupt, gated by OUT2.
+  bool IrqRaised() const;
+  // Takes in what the host line has and sees the modem lines anew (each modem status read
+  // does this too).
+  void Service();
+  void FlushLine();
+
+  bool Bound() const { return line_ != nullptr; }
+  HostLine* Line() { return line_.get(); }
+
+  // The registers as they stand, for tests and the hardware's bookkeeping.
+  uint8_t Ier() const { return ier_; }
+  uint8_t Lcr() const { return lcr_; }
+  uint8_t Mcr() const { return mcr_; }
+  uint16_t Divisor() const { return divisor_; }
+  uint8_t Identification() const;
+
+ private:
+  bool Reach();
+  bool DivisorAccess() const { return (lcr_ & 0x80) != 0; }
+  void Transmit(uint8_t byte);
+  void LoadReceiver();
+  void RefreshTransmitter();
+  void RefreshModem();
+
+  Binder binder_;
+  bool reached_ = false;
+  std::unique_ptr<HostLine> line_;
+
+  uint8_t rbr_ = 0;
+  bool dataReady_ = false;
+  bool holdingEmpty_ = true;
+  bool transmitInterrupt_ = false;
+  uint8_t ier_ = 0;
+  uint8_t lcr_ = 0x03;
+  // DTR and RTS on, as a BBS leaves the line it hands over.
+  uint8_t mcr_ = 0x03;
+  uint8_t scratch_ = 0;
+  uint16_t divisor_ = 0x000C;
+  ModemLines modem_;
+  uint8_t modemDelta_ = 0;
+};
+
+}  // namespace platform
