@@ -222,6 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RenditionCase{"\x1b[1;5;7;31;42m\x1b[m", 0x07},
                       RenditionCase{"\x1b[1;5;31;42m\x1b[0m", 0x07},
                       RenditionCase{"\x1b[31;4;22;99m", 0x04},
+                      // Under reverse a new colour swaps again: a red background shows as red text.
+                      RenditionCase{"\x1b[7m#\x1b[41m", 0x04},
+                      RenditionCase{"\x1b[7m#\x1b[32m", 0x27},
                       // A parameter over 99 changes no colour.
                       RenditionCase{"\x1b[123m", 0x07}, RenditionCase{"\x1b[31;123m", 0x04}));
 
@@ -246,7 +249,9 @@ TEST_F(AnsiScreenTest, ControlCharactersUseTheCurrentColours) {
   EXPECT_EQ(Row(24), std::string(80, ' ')) << "the window scrolled";
   EXPECT_EQ(AttrAt(1, 24), 0x06);
   EXPECT_EQ(X(), 5);
-  Feed("\rX");
+  Feed("\r");
+  EXPECT_EQ(console.TextAttr(), 0x06) << "a carriage return leaves the console in black";
+  Feed("X");
   EXPECT_EQ(Row(24, 1, 2), "X ");
   EXPECT_EQ(AttrAt(1, 24), 0x16) << "printing characters take the background again";
 }
