@@ -52,11 +52,8 @@ class ConfigEditorTest : public ::testing::Test {
       rig.input.Key(static_cast<uint8_t>(code));
     }
   }
-  // Holds the following keys back until the message box on the screen has closed (a message
-  // box throws away the keys that wait when it closes).
-  void AfterMessage() {
-    rig.input.When([this] { return rig.Row(10, 33, 48) != " Press [Enter].."; });
-  }
+  // Keeps the following keys from being thrown away as the message box just answered closes.
+  void AfterMessage() { rig.input.Gap(); }
   // Steps a choice item with the keys, recording its value after each one, then ends it.
   const std::vector<std::string>& Steps(int item, std::initializer_list<int> keys) {
     std::vector<std::string>& seen = records_.emplace_back();
@@ -127,14 +124,14 @@ TEST_F(ConfigEditorTest, TheFormsFramesTitleAndValueColours) {
   LeaveWithoutSaving();
   Run();
   // The status box and its pause came before the list.
-  EXPECT_EQ(rig.fake.clock.pauses, std::vector<int>{100});
+  EXPECT_EQ(rig.clock.pauses, std::vector<int>{100});
 }
 
 TEST_F(ConfigEditorTest, SavingWritesTheFileLayoutAndTheGameReadsItBack) {
   SaveAndLeave();
   Run();
   EXPECT_EQ(TempFolder::Read(folder / "TAVDOR.CFG"), kNewFile);
-  EXPECT_EQ(rig.fake.clock.pauses, (std::vector<int>{100, 1000}));
+  EXPECT_EQ(rig.clock.pauses, (std::vector<int>{100, 1000}));
   Config game;
   DoorSettings door;
   ASSERT_TRUE(ReadConfig(game, door));
