@@ -68,6 +68,9 @@ class FakeKeyboard : public Keyboard {
     Key(scanCode);
   }
   void Then(std::function<void()> action) { script_.push_back(Item{0, std::move(action)}); }
+  // A moment with no key pressed: the first look at the keyboard that reaches it sees none,
+  // so that keys after it survive a program's discarding of waiting keys.
+  void Gap() { script_.push_back(Item{0, nullptr, true}); }
   bool Empty() {
     RunActions();
     return script_.empty();
@@ -79,10 +82,19 @@ class FakeKeyboard : public Keyboard {
 
   bool KeyPressed() override {
     RunActions();
+    if (!script_.empty() && script_.front().gap) {
+      script_.pop_front();
+      return false;
+    }
     return !script_.empty();
   }
+  // A read that waits passes over gaps.
   uint8_t ReadKey() override {
     RunActions();
+    while (!script_.empty() && script_.front().gap) {
+      script_.pop_front();
+      RunActions();
+    }
     if (script_.empty()) throw Exhausted();
     const uint8_t ch = script_.front().ch;
     script_.pop_front();
@@ -93,6 +105,7 @@ class FakeKeyboard : public Keyboard {
   struct Item {
     uint8_t ch;
     std::function<void()> action;
+    bool gap = false;
   };
   void RunActions() {
     while (!script_.empty() && script_.front().action) {
