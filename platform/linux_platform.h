@@ -3,6 +3,10 @@
 // (or headless), the terminal's keyboard in raw mode, the system clock, the speaker as the
 // terminal's bell, the sysop's shell, xterm mouse reporting, the simulated serial hardware and
 // the exit chain. The terminal's modes are restored on every way out, signals included.
+// SIGHUP and SIGTERM note a hang-up; in local mode (no line in use) the next wait then runs the
+// exit chain and ends the program with exit code 0. exit() runs the exit chain too; the normal
+// end (this object destroyed) does not, since the objects that installed exit procedures
+// have closed themselves and are gone by then.
 #include <memory>
 
 #include "platform/platform.h"
@@ -22,8 +26,9 @@ class LinuxPlatform {
 
   Platform& Get();
 
+  struct Parts;  // the real parts, private to linux_platform.cc
+
  private:
-  struct Parts;
   std::unique_ptr<Parts> parts_;
 };
 

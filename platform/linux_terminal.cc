@@ -1,0 +1,211 @@
+#include "platform/linux_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/linux_signals.h"
+
+namespace platform {
+namespace {
+
+// More keys than anyone types ahead; beyond it new input is dropped, as the PC's keyboard
+// buffer drops keys when full.
+constexpr size_t kKeyQueueLimit = 1024;
+
+int64_t SteadyNowMs() {
+  timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+int OpenControllingTerminal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (!::isatty(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+LinuxTerminal::LinuxTerminal(const VideoMemory& video, const TextConsole& console, bool mouse,
+                             int fd)
+    : mouse_(mouse), screen_(video, console) {
+  fd_ = fd == -2 ? OpenControllingTerminal() : fd;
+  if (fd_ >= 0 && !::isatty(fd_)) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+LinuxTerminal::~LinuxTerminal() {
+  Close();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool LinuxTerminal::IsThisTerminal(int fd) const {
+  if (fd_ < 0 || fd < 0 || !::isatty(fd)) return false;
+  struct stat a, b;
+  if (::fstat(fd, &a) == 0 && ::fstat(fd_, &b) == 0 && S_ISCHR(a.st_mode) && a.st_rdev == b.st_rdev) {
+    return true;
+  }
+  // /dev/tty names the controlling terminal without being its device: both are the same
+  // terminal when both answer as the session's controlling terminal.
+  const pid_t mine = ::tcgetsid(fd_);
+  return mine >= 0 && ::tcgetsid(fd) == mine;
+}
+
+bool LinuxTerminal::Take() {
+  if (taken_) return true;
+  if (fd_ < 0) return false;
+  // A program started in the background must not stop on its first write or mode change.
+  if (::tcgetpgrp(fd_) != ::getpgrp()) {
+    Lost();
+    return false;
+  }
+  if (!mode_) mode_ = std::make_unique<TerminalMode>(fd_, mouse_);
+  if (!mode_->Enter()) {
+    Lost();
+    return false;
+  }
+  taken_ = true;
+  QueryResize();
+  return true;
+}
+
+void LinuxTerminal::Lost() {
+  if (mode_) mode_->Leave();
+  mode_.reset();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  taken_ = false;
+  out_.clear();
+}
+
+void LinuxTerminal::QueryResize() {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    screen_.SetSize(size.ws_col, size.ws_row);
+  } else {
+    screen_.SetSize(kScreenColumns, kScreenRows);
+  }
+  screen_.Invalidate();
+}
+
+void LinuxTerminal::Flush() {
+  if (!Take()) return;
+  if (TakeContinueSignal()) mode_->Reenter();
+  if (TakeResizeSignal()) QueryResize();
+  out_.clear();
+  screen_.Render(out_);
+  if (bell_) out_.push_back('\a');
+  bell_ = false;
+  if (!out_.empty()) WriteOut(out_);
+}
+
+void LinuxTerminal::WriteOut(const std::string& bytes) {
+  ++stats_.flushes;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ++stats_.writes;
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      stats_.bytes += n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd_, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+    } else {
+      Lost();  // the terminal has gone (EIO after its hang-up)
+      return;
+    }
+  }
+}
+
+void LinuxTerminal::Bell() {
+  if (fd_ >= 0) bell_ = true;
+}
+
+void LinuxTerminal::ReadInput() {
+  if (!Take()) return;
+  if (TakeContinueSignal()) mode_->Reenter();
+  std::string keys;
+  std::vector<MouseReport> mouse;
+  for (int rounds = 0; rounds < 8; ++rounds) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) break;
+    if ((p.revents & POLLIN) == 0) {
+      Lost();  // hung up or broken
+      return;
+    }
+    char buffer[4096];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      Lost();
+      return;
+    }
+    decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), keys, mouse);
+    // A sequence's wait runs from its latest byte.
+    if (decoder_.Partial()) partialSinceMs_ = SteadyNowMs();
+  }
+  if (decoder_.Partial() && SteadyNowMs() - partialSinceMs_ >= KeyDecoder::kPartialWaitMs) {
+    decoder_.Expire(keys);
+  }
+  if (keys_.size() + keys.size() <= kKeyQueueLimit) keys_.insert(keys_.end(), keys.begin(), keys.end());
+  if (onMouse_) {
+    for (const MouseReport& report : mouse) onMouse_(report);
+  }
+}
+
+int LinuxTerminal::PartialWaitLeftMs() const {
+  if (!decoder_.Partial()) return -1;
+  const int64_t left = KeyDecoder::kPartialWaitMs - (SteadyNowMs() - partialSinceMs_);
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+bool LinuxTerminal::Suspend() {
+  if (!Take()) return false;
+  Flush();
+  if (fd_ < 0) return false;
+  mode_->Leave("\x1b[H\x1b[2J");
+  taken_ = false;
+  return true;
+}
+
+void LinuxTerminal::Resume() {
+  if (fd_ < 0) return;
+  // Keys typed for the shell and left unread are not the program's.
+  ::tcflush(fd_, TCIFLUSH);
+  Take();
+}
+
+void LinuxTerminal::GiveUp() {
+  if (mode_) mode_->Leave();
+  mode_.reset();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  taken_ = false;
+  keys_.clear();
+  out_.clear();
+}
+
+void LinuxTerminal::Close() {
+  if (!taken_) return;
+  Flush();
+  if (mode_) mode_->Leave("\r\n");
+  taken_ = false;
+}
+
+}  // namespace platform

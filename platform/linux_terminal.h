@@ -1,0 +1,84 @@
+#pragma once
+// The sysop's terminal: the controlling terminal (/dev/tty), on which video memory is mirrored
+// and from which the local keys and the mouse come. The terminal is taken (raw modes, our
+// settings) the first time it is needed, so that a program whose terminal turns out to be the
+// caller's line never writes to it. Headless (no terminal, a terminal we may not take, or one
+// handed to the caller's line): video memory is still kept, nothing is drawn or read.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/key_decoder.h"
+#include "platform/sysop_screen.h"
+#include "platform/terminal_mode.h"
+
+namespace platform {
+
+class LinuxTerminal {
+ public:
+  struct Stats {
+    long flushes = 0;  // flushes that wrote something
+    long writes = 0;  // write() calls
+    long bytes = 0;
+  };
+
+  // Opens the controlling terminal; fd >= 0 uses that descriptor instead (taken over).
+  LinuxTerminal(const VideoMemory& video, const TextConsole& console, bool mouse, int fd = -2);
+  ~LinuxTerminal();
+  LinuxTerminal(const LinuxTerminal&) = delete;
+  LinuxTerminal& operator=(const LinuxTerminal&) = delete;
+
+  bool Headless() const { return fd_ < 0; }
+  // The descriptor whose input wakes a wait, or -1.
+  int InputFd() const { return fd_; }
+  // True when fd is this terminal (the same device, whatever name it was opened under).
+  bool IsThisTerminal(int fd) const;
+
+  // Draws what changed in video memory with one write.
+  void Flush();
+  // Sounds the terminal's bell with the next flush.
+  void Bell();
+  // Reads what the terminal has sent, without waiting: keys go to the key queue, mouse
+  // reports to the mouse handler. A partial sequence older than its wait becomes keys.
+  void ReadInput();
+  // Milliseconds until a partial sequence's wait ends, or -1 when none waits.
+  int PartialWaitLeftMs() const;
+
+  std::deque<uint8_t>& Keys() { return keys_; }
+  void OnMouse(std::function<void(const MouseReport&)> handler) { onMouse_ = std::move(handler); }
+  bool MouseWanted() const { return mouse_; }
+
+  // Hands the terminal to another program (the sysop's shell) in its own modes, and takes it
+  // back with the screen repainted. False when headless.
+  bool Suspend();
+  void Resume();
+  // The terminal is the caller's line: give it up for good, leaving its modes as they were.
+  void GiveUp();
+  // Flushes the last screen and restores the terminal, the prompt below the screen.
+  void Close();
+
+  const Stats& stats() const { return stats_; }
+
+ private:
+  bool Take();
+  void Lost();
+  void WriteOut(const std::string& bytes);
+  void QueryResize();
+
+  int fd_ = -1;
+  bool mouse_;
+  bool taken_ = false;
+  std::unique_ptr<TerminalMode> mode_;
+  SysopScreen screen_;
+  KeyDecoder decoder_;
+  int64_t partialSinceMs_ = 0;
+  std::deque<uint8_t> keys_;
+  std::function<void(const MouseReport&)> onMouse_;
+  std::string out_;
+  bool bell_ = false;
+  Stats stats_;
+};
+
+}  // namespace platform
