@@ -27,6 +27,41 @@ void CheckState(const platform::TextConsole& console, const AnsiScreen& screen) 
   Check(screen.Pending().empty() || screen.Pending()[0] == 27);
 }
 
+// The door's own calls on the console, which come between the bytes it writes: FFh and an
+// operation byte, then its arguments.
+size_t ConsoleCall(platform::TextConsole& console, const uint8_t* data, size_t size) {
+  if (size < 4) return size;
+  const int a = static_cast<int8_t>(data[2]), b = static_cast<int8_t>(data[3]);
+  switch (data[1] % 8) {
+    case 0:
+      console.Window(1, 1, 80, data[2] % 2 ? 24 : 25);  // the status line's redraw
+      break;
+    case 1:
+      console.Window(a, b, a + data[1] / 8, b + data[2] / 8);
+      break;
+    case 2:
+      console.GotoXY(a, b);
+      break;
+    case 3:
+      console.ClrEol();
+      break;
+    case 4:
+      console.DelLine();
+      break;
+    case 5:
+      console.InsLine();
+      break;
+    case 6:
+      console.ClrScr();
+      break;
+    case 7:
+      console.TextColor(a);
+      console.TextBackground(b);
+      break;
+  }
+  return 4;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,20 +71,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::TextConsole console(*video, speaker);
   AnsiScreen screen(console, speaker, clock);
 
-  // The first byte picks the window: the door's rows 1-24, the whole screen, or any window
-  // from the next four bytes (refused corners leave the whole screen).
+  // The first byte picks the window (the door's rows 1-24, the whole screen, or any window
+  // from the next four bytes; refused corners leave the whole screen) and whether FFh
+  // introduces a direct console call or is just another byte for the interpreter.
   size_t i = 0;
-  const uint8_t layout = size > 0 ? data[i++] : 0;
-  if (layout % 3 == 0) {
+  const uint8_t setup = size > 0 ? data[i++] : 0;
+  const bool consoleCalls = setup >= 128;
+  if (setup % 3 == 0) {
     console.Window(1, 1, 80, 24);
-  } else if (layout % 3 == 2 && size >= 5) {
+  } else if (setup % 3 == 2 && size >= 5) {
     console.Window(data[1] % 82, data[2] % 27, data[3] % 82, data[4] % 27);
     i = 5;
   }
   CheckState(console, screen);
 
-  for (; i < size; ++i) {
-    screen.PutChar(data[i]);
+  while (i < size) {
+    if (consoleCalls && data[i] == 0xFF) {
+      i += ConsoleCall(console, data + i, size - i);
+    } else {
+      screen.PutChar(data[i++]);
+    }
     CheckState(console, screen);
   }
   return 0;
