@@ -5,6 +5,7 @@
 
 #include "door/door.h"
 #include "door/door_test_support.h"
+#include "door/scheduled_keys_test_support.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -219,6 +220,69 @@ TEST(Waits, AChatRequestEndsKeyWaitsAndEnterWaitsRunTheChat) {
   EXPECT_EQ(f.Row(1, 1, 35), " Want to Chat with yourself aye??? ");
   EXPECT_EQ(f.Pauses(2000), 1);
   EXPECT_EQ(f.fake.keyboard.Waiting(), 1u);  // the q was never taken as the answer
+}
+
+}  // namespace
+
+namespace {
+
+// The same waits with a caller on the line.
+TEST(RemoteWaits, TheSysopAnswersAPromptForTheCaller) {
+  RemoteDoorFixture f;
+  f.keys.At(1000, "y");
+  EXPECT_TRUE(f.door.AskYesNo(false));
+  EXPECT_TRUE(f.SentHas("Yes\r\n"));
+}
+
+TEST(RemoteWaits, CallerMenuKeysAreUpperCasedAndOnlyTheChosenOneIsEchoed) {
+  RemoteDoorFixture f;
+  f.Caller(100, "x");
+  f.Caller(200, "\x01\xff b");
+  EXPECT_EQ(f.door.GetMenuKey(MakeKeySet("BQ")), 'B');
+  EXPECT_EQ(f.Sent(), "B\r\n");
+}
+
+TEST(RemoteWaits, AFloodOfJunkNeverStallsAMenuWait) {
+  RemoteDoorFixture f;
+  std::string junk;
+  for (int i = 0; i < 20'000; ++i) junk.push_back(static_cast<char>("xz\x1b\x00\xfe"[i % 5]));
+  f.Caller(100, junk);
+  f.Caller(200, "q");
+  EXPECT_EQ(f.door.GetMenuKey(MakeKeySet("Q")), 'Q');
+  EXPECT_FALSE(f.door.Aborted);
+}
+
+TEST(RemoteWaits, ALostCarrierEndsTheWaitAndTheYesNoQuestionSetsAborted) {
+  RemoteDoorFixture f;
+  f.HangUpAt(5000);
+  EXPECT_EQ(f.door.GetKey(), 0);
+  EXPECT_FALSE(f.door.Online());
+  EXPECT_LT(f.fake.clock.SteadyMs(), 5100);
+  EXPECT_FALSE(f.door.AskYesNo(false));
+  EXPECT_TRUE(f.door.Aborted);
+}
+
+TEST(RemoteWaits, TheSysopTypesForTheCallerAndSeesTheKeyHelp) {
+  RemoteDoorFixture f;
+  f.keys.At(500, "k");
+  EXPECT_EQ(f.door.GetKey(), 'k');
+  EXPECT_EQ(f.Row(25, 1, 20), "  F1 Chat     F2 Boo");
+  EXPECT_EQ(f.Sent(), "");  // neither the key nor the help reaches the caller
+}
+
+TEST(RemoteWaits, TheTimeLimitBeepsTheCaller) {
+  RemoteDoorFixture f;
+  f.door.TimeLimit = 1;
+  f.door.GetKey();
+  EXPECT_TRUE(f.door.Aborted);
+  EXPECT_TRUE(f.SentHas("\a\a\r\n"));
+}
+
+TEST(RemoteWaits, TheInactivityWarningReachesTheCallerOnRow24) {
+  RemoteDoorFixture f;
+  f.door.GetKey();
+  EXPECT_TRUE(f.door.Aborted);
+  EXPECT_TRUE(f.SentHas("\a\x1b[24;1H Inactivity Warning !!!\a\a"));
 }
 
 }  // namespace

@@ -118,4 +118,63 @@ TEST(Paging, AKeyDuringTheRingStopsThePagingAtOnce) {
   EXPECT_EQ(Pauses(f.fake.clock, 2000), 0);
 }
 
+TEST(RemotePaging, TooEarlyNumbersAreForTheSysopAlone) {
+  RemoteDoorFixture f;
+  f.fake.clock.SetTime(6, 59, 30);
+  f.Caller(100, "\r");
+  f.door.PageSysop();
+  EXPECT_TRUE(f.Shows(" Too Early419420"));
+  EXPECT_FALSE(f.SentHas("Too Early"));
+  EXPECT_TRUE(f.SentHas(" The Time Now is  6:59am .\r\n And the Chances"));
+}
+
+TEST(RemotePaging, ACallerKeyDuringTheRingLeadsToNoResponse) {
+  RemoteDoorFixture f;
+  f.Caller(100, "\r");
+  f.Caller(1500, "x");  // during the first ring
+  f.Caller(30'000, "\r");
+  f.door.PageSysop();
+  EXPECT_TRUE(f.SentHas("Attempt #1"));
+  EXPECT_FALSE(f.SentHas("Attempt #2"));
+  EXPECT_TRUE(f.SentHas(" No Response ....."));
+  EXPECT_LT(Tones(f.fake.speaker), kSweepsPerRing * kSweepTones);
+  // The caller's screen goes on downward; the sysop's lines are not sent.
+  EXPECT_TRUE(f.SentHas(" Press <ESC> To Stop Paging... \r\n Paging The SysOp Now !   Attempt #1"));
+  EXPECT_FALSE(f.SentHas("Challenge"));
+}
+
+TEST(RemotePaging, TheSysopsF1DuringTheRingStartsTheChat) {
+  RemoteDoorFixture f;
+  f.Caller(100, "\r");
+  f.keys.ExtendedAt(8000, platform::scan::kF1);  // during the second attempt
+  f.keys.At(9000, "\x1b");                       // and ends the chat again
+  f.door.PageSysop();
+  EXPECT_TRUE(f.SentHas("Attempt #2"));
+  EXPECT_FALSE(f.SentHas("Attempt #3"));
+  EXPECT_TRUE(f.SentHas(" The SySop Wants To Chat  !!!! "));
+  EXPECT_FALSE(f.SentHas(" No Response"));
+  EXPECT_FALSE(f.door.ChatRequested);
+}
+
+TEST(RemotePaging, AnotherSysopKeyStopsTheRingWithoutEffect) {
+  RemoteDoorFixture f;
+  f.Caller(100, "\r");
+  f.keys.At(3000, "z");
+  f.Caller(10'000, "\r");
+  f.door.PageSysop();
+  EXPECT_FALSE(f.SentHas("Attempt #2"));
+  EXPECT_TRUE(f.SentHas(" No Response ....."));
+  EXPECT_EQ(f.keys.Left(), 0u);
+}
+
+TEST(RemotePaging, ALostCarrierEndsThePaging) {
+  RemoteDoorFixture f;
+  f.Caller(100, "\r");
+  f.HangUpAt(12'000);
+  f.door.PageSysop();
+  EXPECT_TRUE(f.Shows("Attempt #2"));
+  EXPECT_FALSE(f.Shows("Attempt #4"));
+  EXPECT_FALSE(f.door.Online());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "door/door.h"
 #include "door/door_test_support.h"
+#include "door/scheduled_keys_test_support.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -107,6 +108,22 @@ TEST(SysopKeys, KeysTypedMeanwhileAreDiscarded) {
   f.door.HandleSysopKey();
   EXPECT_TRUE(f.fake.keyboard.Empty());
   EXPECT_FALSE(f.door.Aborted);  // the F10 typed during the handling was dropped too
+}
+
+TEST(SysopKeys, OnlyTheCallersBeepsGoDownTheLine) {
+  struct Case {
+    uint8_t key;
+    const char* sent;
+  } cases[] = {
+      {scan::kF2, ""}, {scan::kF9, ""}, {scan::kF3, "\a"}, {scan::kF4, "\a"}, {scan::kF5, "\a"},
+  };
+  for (const Case& c : cases) {
+    RemoteDoorFixture f;
+    f.door.TimeLimit = 30;
+    f.keys.At(0, std::string(1, static_cast<char>(c.key)));
+    f.door.HandleSysopKey();
+    EXPECT_EQ(f.Sent(), c.sent) << int(c.key);  // the F5 hint is the sysop's alone
+  }
 }
 
 }  // namespace
