@@ -1,0 +1,138 @@
+// The driver on the real platform's serial hardware, its line a socket as a BBS hands it over.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "comm/serial_port.h"
+#include "platform/linux_serial.h"
+
+namespace {
+
+class RecordingWaits : public platform::WaitRegistry {
+ public:
+  std::vector<platform::WaitSource*> sources;
+  std::vector<int> lines;
+  void Add(platform::WaitSource* source) override { sources.push_back(source); }
+  void Remove(platform::WaitSource* source) override { std::erase(sources, source); }
+  void UseLine(int fd) override { lines.push_back(fd); }
+  // What the real platform does before each wait blocks.
+  void BeforeWait() {
+    for (platform::WaitSource* source : sources) source->Flush();
+  }
+};
+
+std::string Drain(int fd) {
+  std::string got;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) got.append(buffer, n);
+  return got;
+}
+
+class SerialLineTest : public ::testing::Test {
+ protected:
+  SerialLineTest() {
+    int fds[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    door = fds[0];
+    caller = fds[1];
+    hardware = platform::MakeLinuxSerialHardware(waits);
+    hardware->UseDescriptor(2, door);
+    port = std::make_unique<SerialPort>(*hardware, chain);
+  }
+  ~SerialLineTest() override {
+    port.reset();
+    hardware.reset();
+    ::close(door);
+    if (caller >= 0) ::close(caller);
+  }
+  void Say(std::string_view bytes) { ::send(caller, bytes.data(), bytes.size(), 0); }
+
+  RecordingWaits waits;
+  platform::ExitChain chain;
+  std::unique_ptr<platform::LinuxSerialHardware> hardware;
+  std::unique_ptr<SerialPort> port;
+  int door = -1, caller = -1;
+};
+
+TEST_F(SerialLineTest, TheHandedOverDescriptorIsCom2sLine) {
+  ASSERT_EQ(port->Open(2), 0);
+  EXPECT_EQ(waits.lines, (std::vector<int>{door}));
+  ASSERT_EQ(waits.sources.size(), 1u);
+  EXPECT_EQ(waits.sources[0]->PollFd(), door);
+  EXPECT_TRUE(port->Carrier());
+
+  // A busy program that never waits still takes the caller's keys in as it looks at the
+  // carrier, if not at every look.
+  Say("B");
+  for (int i = 0; i < 64 && !port->DataWaiting(); ++i) EXPECT_TRUE(port->Carrier());
+  ASSERT_TRUE(port->DataWaiting());
+  EXPECT_EQ(port->ReadByte(), 'B');
+
+  Say("Q");
+  waits.BeforeWait();  // keys that come while the program waits are taken in then
+  EXPECT_TRUE(port->DataWaiting());
+}
+
+TEST_F(SerialLineTest, AScreenLeavesInAFewWrites) {
+  ASSERT_EQ(port->Open(2), 0);
+  port->CtsFlowOn();
+  std::string screen;
+  for (int i = 0; i < 6000; ++i) screen.push_back(static_cast<char>(i % 251));
+  for (char c : screen) port->SendByte(static_cast<uint8_t>(c));
+  waits.BeforeWait();
+  EXPECT_EQ(Drain(caller), screen);
+}
+
+TEST_F(SerialLineTest, AFloodOfBytesKeepsTheRingAndTheDriverWhole) {
+  ASSERT_EQ(port->Open(2), 0);
+  std::mt19937 random(7);
+  std::string flood(200000, '\0');
+  for (char& c : flood) c = static_cast<char>(random());
+  size_t sent = 0;
+  int reads = 0;
+  while (sent < flood.size()) {
+    const ssize_t n = ::send(caller, flood.data() + sent, flood.size() - sent, MSG_DONTWAIT);
+    if (n > 0) sent += static_cast<size_t>(n);
+    waits.BeforeWait();
+    while (port->DataWaiting() && reads < 64) {
+      port->ReadByte();
+      ++reads;
+    }
+    ASSERT_TRUE(port->Carrier());
+  }
+  for (int i = 0; i < 1000; ++i) port->Carrier();
+  int waiting = 0;
+  while (port->DataWaiting()) {
+    port->ReadByte();
+    ++waiting;
+  }
+  EXPECT_EQ(waiting, SerialPort::kRxSize) << "the ring stays full and takes nothing more";
+  Say("k");
+  port->Carrier();
+  EXPECT_EQ(port->ReadByte(), 'k');
+}
+
+TEST_F(SerialLineTest, AHangUpIsSeenAtTheNextLookAtTheCarrier) {
+  ASSERT_EQ(port->Open(2), 0);
+  ::close(caller);
+  caller = -1;
+  EXPECT_FALSE(port->Carrier());
+  EXPECT_EQ(waits.sources[0]->PollFd(), -1);
+  port->SendByte('x');  // gives up at once
+  EXPECT_EQ(port->ReadByte(), 0);
+}
+
+TEST_F(SerialLineTest, APortWithNoLineDoesNotAnswer) {
+  // COM3: no descriptor, no COM3 link here, standard input no socket, and /dev/ttyS2 is no
+  // line a test can count on; skip when the machine has one.
+  if (::access("/dev/ttyS2", F_OK) == 0 || ::access("COM3", F_OK) == 0) GTEST_SKIP();
+  EXPECT_EQ(port->Open(3), 2);
+  EXPECT_TRUE(waits.lines.empty());
+}
+
+}  // namespace

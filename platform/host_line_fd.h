@@ -1,0 +1,99 @@
+#pragma once
+// A host line on Linux descriptors: a socket, a pseudo-terminal or a serial device. Input is
+// read without blocking when the UART polls; output is collected and written in batches (when
+// the program is about to wait, or when a batch is full), so a whole screen leaves in a few
+// write calls. A terminal line is put in raw mode and given back as it was found.
+//
+// The carrier holds while the peer is there: end of file, EIO, a reset or broken connection,
+// a fallen DCD on a serial device, SIGHUP and SIGTERM all drop it, for good. After that the
+// line reads nothing more and takes whatever is sent without keeping it, so no wait stalls.
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/host_line.h"
+#include "platform/telnet.h"
+
+namespace platform {
+
+struct DescriptorLineOptions {
+  int inFd = -1;
+  int outFd = -1;
+  // The line opened these descriptors itself and closes them at the end.
+  bool owned = false;
+  // A serial device: 8N1, DTR and RTS raised, DCD and CTS read with the modem-control calls.
+  bool serialDevice = false;
+  // A TCP socket: the door is the telnet end.
+  bool telnet = false;
+};
+
+class DescriptorLine : public HostLine {
+ public:
+  // Bytes written in one go once a batch is this large.
+  static constexpr size_t kBatch = 4096;
+  // A slow caller: past this much unwritten output the transmitter waits for the host.
+  static constexpr size_t kHighWater = 32768;
+  // Input taken from the host ahead of the UART.
+  static constexpr size_t kInputAhead = 4096;
+
+  explicit DescriptorLine(const DescriptorLineOptions& options);
+  ~DescriptorLine() override;
+  DescriptorLine(const DescriptorLine&) = delete;
+  DescriptorLine& operator=(const DescriptorLine&) = delete;
+
+  void Poll() override;
+  bool NextByte(uint8_t& byte) override;
+  bool ReadyToSend() override;
+  void Send(uint8_t byte) override;
+  void Flush() override;
+  ModemLines Modem() override;
+  void SetModemControl(bool dtr, bool rts) override;
+  void SetLineControl(uint8_t lcr) override;
+  void SetDivisor(uint16_t divisor) override;
+  int PollFd() const override { return lost_ ? -1 : inFd_; }
+
+  bool Lost() const { return lost_; }
+  struct Stats {
+    long writes = 0;  // write calls that sent something
+    long bytes = 0;
+    long reads = 0;  // read calls made
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  void MakeNonBlocking(int& fd, bool& reopened, int& savedFlags);
+  void ReadInput();
+  void ReadModem();
+  // Writes what it can; with waitMs > 0 it waits that long at most for room.
+  void WriteOut(int waitMs);
+  void Drop();
+
+  int inFd_;
+  int outFd_;
+  bool owned_;
+  bool serialDevice_;
+  bool telnet_;
+  bool socket_ = false;
+  bool lost_ = false;
+
+  bool inReopened_ = false, outReopened_ = false;
+  int inFlags_ = -1, outFlags_ = -1;
+  bool termiosSaved_ = false;
+  termios savedTermios_{};
+
+  // Reads are due while input may be there: after a read that found some, and again once
+  // the program has waited; otherwise every so many polls.
+  bool readDue_ = true;
+  unsigned pollCount_ = 0;
+  ModemLines modem_;
+
+  std::deque<uint8_t> input_;
+  std::string output_;
+  TelnetReceiver telnetIn_;
+  Stats stats_;
+};
+
+}  // namespace platform

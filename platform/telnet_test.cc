@@ -1,0 +1,67 @@
+#include "platform/telnet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+struct Case {
+  const char* name;
+  std::string wire;
+  std::string keys;
+};
+
+class TelnetReceiverTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TelnetReceiverTest, DeliversOnlyTheCallersKeys) {
+  const Case& c = GetParam();
+  TelnetReceiver whole;
+  std::string keys;
+  whole.Feed(c.wire, keys);
+  EXPECT_EQ(keys, c.keys);
+  // The same bytes one at a time, as they may arrive split over reads.
+  TelnetReceiver split;
+  std::string byByte;
+  for (char ch : c.wire) split.Feed(std::string_view(&ch, 1), byByte);
+  EXPECT_EQ(byByte, c.keys);
+}
+
+using namespace std::string_literals;
+INSTANTIATE_TEST_SUITE_P(
+    Wire, TelnetReceiverTest,
+    ::testing::Values(Case{"plain", "B\x1b[C", "B\x1b[C"},
+                      Case{"literal_ff",
+                           "a\xff\xff"
+                           "b",
+                           "a\xff"
+                           "b"},
+                      Case{"negotiation", "\xff\xfb\x01\xff\xfd\x03x\xff\xfc\x22\xff\xfe\x18y",
+                           "xy"},
+                      Case{"subnegotiation", "\xff\xfa\x18\x00VT100\xff\xf0q"s, "q"},
+                      Case{"ff_inside_sub", "\xff\xfa\x1f\xff\xff\x00\xff\xf0z"s, "z"},
+                      Case{"one_byte_commands", "\xff\xf1\xff\xf9\xff\xf6k", "k"},
+                      Case{"cr_lf", "\r\nY", "\rY"}, Case{"cr_nul", "\r\0N"s, "\rN"},
+                      Case{"cr_cr_lf", "\r\r\n", "\r\r"}, Case{"lf_alone", "\n", "\n"},
+                      Case{"cr_then_command", "\r\xff\xfb\x01\n", "\r\n"},
+                      Case{"nul_alone", "\0"s, "\0"s}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(TelnetReceiver, AnEndlessSubnegotiationGivesTheKeysBack) {
+  TelnetReceiver receiver;
+  std::string keys;
+  receiver.Feed("\xff\xfa\x18", keys);
+  receiver.Feed(std::string(5000, 'x'), keys);
+  EXPECT_EQ(keys.size(), 5000u - 1024u);
+  EXPECT_TRUE(keys.find_first_not_of('x') == std::string::npos);
+}
+
+TEST(TelnetEscape, DoublesOnlyFf) {
+  std::string wire;
+  for (uint8_t b : {0x41, 0xFF, 0x0D, 0xFE}) TelnetEscape(b, wire);
+  EXPECT_EQ(wire, "A\xff\xff\r\xfe");
+}
+
+}  // namespace
+}  // namespace platform
