@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file in one step: the new content is written beside it, flushed to disk and
+// renamed over it, so that at every moment the file holds either its old or its new content
+// in full, whatever happens to the program or the machine.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes content to tempPath (created or truncated), flushes it to disk, renames it over path
+// and flushes the folder. A file already at path keeps its permission bits. False on any
+// failure; path is then untouched and what was written to tempPath is cut back to empty.
+bool ReplaceFile(const std::string& path, const std::string& tempPath, std::string_view content);
+
+// Creates the file empty, or cuts an existing one to empty. False when that fails.
+bool WriteEmptyFile(const std::string& path);
+
+}  // namespace platform
