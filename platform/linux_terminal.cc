@@ -68,7 +68,8 @@ bool LinuxTerminal::Take() {
   if (taken_) return true;
   if (fd_ < 0) return false;
   // A program started in the background must not stop on its first write or mode change.
-  if (::tcgetpgrp(fd_) != ::getpgrp()) {
+  const pid_t foreground = ::tcgetpgrp(fd_);
+  if (foreground >= 0 && foreground != ::getpgrp()) {
     Lost();
     return false;
   }

@@ -38,6 +38,8 @@ class LinuxTerminal {
 
   // Draws what changed in video memory with one write.
   void Flush();
+  // The next flush clears the terminal and draws every cell.
+  void Repaint() { screen_.Invalidate(); }
   // Sounds the terminal's bell with the next flush.
   void Bell();
   // Reads what the terminal has sent, without waiting: keys go to the key queue, mouse

@@ -1,6 +1,7 @@
 #include "platform/sysop_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -75,12 +76,13 @@ void SysopScreen::SetAttr(uint8_t attr, std::string& out) {
 void SysopScreen::Render(std::string& out) {
   const size_t start = out.size();
   const bool full = !valid_;
+  const bool same = valid_ && std::memcmp(shown_.data(), video_.bytes.data(), kVideoBytes) == 0;
   if (full) {
     out += "\x1b[0m\x1b[H\x1b[2J";
     termAttr_ = -1;
     termColumn_ = termRow_ = 1;
   }
-  for (int row = 1; row <= rows_; ++row) {
+  for (int row = 1; row <= (same ? 0 : rows_); ++row) {
     for (int column = 1; column <= columns_; ++column) {
       const int offset = VideoMemory::Offset(column, row);
       const uint8_t ch = video_.bytes[offset];
