@@ -100,7 +100,11 @@ void PrevMovable(GameState& game) {
     }
   }
   game.SideCursor() = static_cast<int16_t>(path.Last());
-  FirstMovableReverse(game);
+  if (FirstMovableReverse(game)) return;
+  // The reverse scan never looks at START: when only START pips can move it would leave the
+  // cursor on the last point, where nothing stands that can move.
+  game.SideCursor() = static_cast<int16_t>(path.StartSlot());
+  FirstMovable(game);
 }
 
 bool FirstMovableReverse(GameState& game) {

@@ -13,7 +13,8 @@ bool FirstMovable(GameState& game);
 // The next stop after the cursor; when there is none, FirstMovable from the side's START slot.
 void NextMovable(GameState& game);
 // The stop before the cursor, back to and including START; when there is none, the cursor goes
-// to the last point and FirstMovableReverse runs.
+// to the last point and FirstMovableReverse runs, and when that finds nothing either (only START
+// pips can move), FirstMovable from START.
 void PrevMovable(GameState& game);
 // From the cursor when CanMoveFrom holds there, else from the side's own home, against the path
 // down to its first point, with one wrap back to the home. False when nothing is found.

@@ -83,14 +83,17 @@ TEST(CursorScans, StartPipsAreReachedForwardButNotByTheReverseScan) {
   NextMovable(game);
   EXPECT_EQ(game.Player1.Cursor, Start1);
 
-  // With only START pips left, stepping back from START finds nothing: the reverse scan runs
-  // from home to point 1 and leaves the cursor on the last point.
+  // With only START pips able to move, the reverse scan (home down to point 1) finds nothing;
+  // stepping back from START still ends on START, not on an empty last point.
   GameState onlyStart = MakeGame(1, {{Start1, 2}}, 3, 4, kAceyDeucey);
-  onlyStart.Player1.Cursor = Start1;
+  onlyStart.Player1.Cursor = 24;
+  EXPECT_FALSE(FirstMovableReverse(onlyStart));
   PrevMovable(onlyStart);
-  EXPECT_EQ(onlyStart.Player1.Cursor, 24);
-  EXPECT_TRUE(FirstMovable(onlyStart));
   EXPECT_EQ(onlyStart.Player1.Cursor, Start1);
+  GameState p2 = Mirrored(onlyStart);
+  p2.Player2.Cursor = Start2;
+  PrevMovable(p2);
+  EXPECT_EQ(p2.Player2.Cursor, Start2);
 }
 
 TEST(CursorScans, ABarWithPipsIsTheOnlyStop) {
