@@ -115,23 +115,38 @@ class ConfigForm {
 
   std::string ShownValue(int item) const {
     switch (item) {
-      case kComPort: return "COM" + std::to_string(config_.ComPort);
-      case kBaud: return std::to_string(config_.DefaultBaud);
-      case kSysopName: return config_.SysopName;
-      case kBbsName: return config_.BbsName;
-      case kBbsDirectory: return config_.BbsDirectory;
-      case kDropFileName: return config_.DropFileName;
-      case kFirstNameLine: return std::to_string(config_.FirstNameLine);
-      case kLastNameLine: return std::to_string(config_.LastNameLine);
-      case kBaudLine: return std::to_string(config_.BaudLine);
+      case kComPort:
+        return "COM" + std::to_string(config_.ComPort);
+      case kBaud:
+        return std::to_string(config_.DefaultBaud);
+      case kSysopName:
+        return config_.SysopName;
+      case kBbsName:
+        return config_.BbsName;
+      case kBbsDirectory:
+        return config_.BbsDirectory;
+      case kDropFileName:
+        return config_.DropFileName;
+      case kFirstNameLine:
+        return std::to_string(config_.FirstNameLine);
+      case kLastNameLine:
+        return std::to_string(config_.LastNameLine);
+      case kBaudLine:
+        return std::to_string(config_.BaudLine);
       case kTimeLimitLine:
         return PairText(config_.TimeLimitLine, config_.DefaultTimeLimit, false);
-      case kTimeUsedLine: return PairText(config_.TimeUsedLine, config_.DefaultTimeUsed, false);
-      case kPagingStart: return config_.PagingStart;
-      case kPagingHours: return std::to_string(config_.PagingHours);
-      case kUseRts: return YesNo(config_.UseRts);
-      case kUseCts: return YesNo(config_.UseCts);
-      default: return "";
+      case kTimeUsedLine:
+        return PairText(config_.TimeUsedLine, config_.DefaultTimeUsed, false);
+      case kPagingStart:
+        return config_.PagingStart;
+      case kPagingHours:
+        return std::to_string(config_.PagingHours);
+      case kUseRts:
+        return YesNo(config_.UseRts);
+      case kUseCts:
+        return YesNo(config_.UseCts);
+      default:
+        return "";
     }
   }
 
@@ -151,11 +166,21 @@ class ConfigForm {
     toolkit_.SetColors(colour::kWhite, colour::kMagenta);
     BlankValueArea(item);
     switch (item) {
-      case kSysopName: EditText(item, config_.SysopName, kTextCapacity); break;
-      case kBbsName: EditText(item, config_.BbsName, kTextCapacity); break;
-      case kBbsDirectory: EditDirectory(); break;
-      case kDropFileName: EditDropFileName(); break;
-      default: EditChoice(item); break;
+      case kSysopName:
+        EditText(item, config_.SysopName, kTextCapacity);
+        break;
+      case kBbsName:
+        EditText(item, config_.BbsName, kTextCapacity);
+        break;
+      case kBbsDirectory:
+        EditDirectory();
+        break;
+      case kDropFileName:
+        EditDropFileName();
+        break;
+      default:
+        EditChoice(item);
+        break;
     }
     toolkit_.mouse.Show();
   }
@@ -242,8 +267,9 @@ class ConfigForm {
           hour = next ? WrapNext(hour, 1, 24) : WrapPrevious(hour, 1, 24);
           break;
         case kPagingHours:
-          config_.PagingHours = static_cast<uint8_t>(
-              next ? WrapNext(config_.PagingHours, 0, 24) : WrapPrevious(config_.PagingHours, 0, 24));
+          config_.PagingHours =
+              static_cast<uint8_t>(next ? WrapNext(config_.PagingHours, 0, 24)
+                                        : WrapPrevious(config_.PagingHours, 0, 24));
           break;
         case kUseRts:
           config_.UseRts = !config_.UseRts;
@@ -276,22 +302,41 @@ class ConfigForm {
     toolkit_.SetColors(yellow ? colour::kYellow : colour::kWhite, colour::kMagenta);
     std::string text;
     switch (item) {
-      case kComPort: text = "COM" + std::to_string(config_.ComPort); break;
-      case kBaud: text = std::to_string(kSpeedTable[speed]) + "    "; break;
-      case kFirstNameLine: text = std::to_string(config_.FirstNameLine) + " "; break;
-      case kLastNameLine: text = std::to_string(config_.LastNameLine) + " "; break;
-      case kBaudLine: text = std::to_string(config_.BaudLine) + " "; break;
+      case kComPort:
+        text = "COM" + std::to_string(config_.ComPort);
+        break;
+      case kBaud:
+        text = std::to_string(kSpeedTable[speed]) + "    ";
+        break;
+      case kFirstNameLine:
+        text = std::to_string(config_.FirstNameLine) + " ";
+        break;
+      case kLastNameLine:
+        text = std::to_string(config_.LastNameLine) + " ";
+        break;
+      case kBaudLine:
+        text = std::to_string(config_.BaudLine) + " ";
+        break;
       case kTimeLimitLine:
         text = PairText(config_.TimeLimitLine, config_.DefaultTimeLimit, true);
         break;
       case kTimeUsedLine:
         text = PairText(config_.TimeUsedLine, config_.DefaultTimeUsed, true);
         break;
-      case kPagingStart: text = config_.PagingStart + " "; break;
-      case kPagingHours: text = std::to_string(config_.PagingHours) + " "; break;
-      case kUseRts: text = YesNo(config_.UseRts); break;
-      case kUseCts: text = YesNo(config_.UseCts); break;
-      default: break;
+      case kPagingStart:
+        text = config_.PagingStart + " ";
+        break;
+      case kPagingHours:
+        text = std::to_string(config_.PagingHours) + " ";
+        break;
+      case kUseRts:
+        text = YesNo(config_.UseRts);
+        break;
+      case kUseCts:
+        text = YesNo(config_.UseCts);
+        break;
+      default:
+        break;
     }
     toolkit_.WriteAt(kValueColumn, RowOf(item), text);
   }

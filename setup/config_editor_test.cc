@@ -95,11 +95,21 @@ TEST_F(ConfigEditorTest, AFreshStartShowsTheNewFileValuesAndEscapeWritesNothing)
   LeaveWithoutSaving();
   const auto before = rig.fake.video.bytes;
   Run();
-  const std::vector<std::string> expected = {
-      "COM1",   "2400",       "Jack Sysop", "Doors R US BBS",        "C:\\BBS\\Vostle",
-      "Dorinfo1.DEF", "7",    "8",          "5",                     "12",
-      "Defaulted 3 Minutes ", "9am",        "12",                    "Yes ",
-      "Yes "};
+  const std::vector<std::string> expected = {"COM1",
+                                             "2400",
+                                             "Jack Sysop",
+                                             "Doors R US BBS",
+                                             "C:\\BBS\\Vostle",
+                                             "Dorinfo1.DEF",
+                                             "7",
+                                             "8",
+                                             "5",
+                                             "12",
+                                             "Defaulted 3 Minutes ",
+                                             "9am",
+                                             "12",
+                                             "Yes ",
+                                             "Yes "};
   ASSERT_EQ(shown.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shown[i], Padded(expected[i])) << i + 1;
   EXPECT_FALSE(TempFolder::Exists(folder / "TAVDOR.CFG"));
@@ -229,10 +239,10 @@ TEST_F(ConfigEditorTest, SpeedStepsThroughTheTableAndWraps) {
   const auto& seen = Steps(2, {kSp, kBs, kBs, kBs, kUp, kF1});
   SaveAndLeave();
   Run();
-  EXPECT_EQ(seen, (std::vector<std::string>{Padded("2400    "), Padded("4800    "),
-                                            Padded("2400    "), Padded("1200    "),
-                                            Padded("115200    "), Padded("1200    "),
-                                            Padded("115200    ")}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{Padded("2400    "), Padded("4800    "), Padded("2400    "),
+                                      Padded("1200    "), Padded("115200    "), Padded("1200    "),
+                                      Padded("115200    ")}));
   EXPECT_EQ(SavedConfig().DefaultBaud, 115200);
 }
 
@@ -266,7 +276,11 @@ TEST_F(ConfigEditorTest, ChoiceRangesAndWraps) {
       {12, "\r\nnoon\r\n", "\r\n9am\r\n", {}, {"7am "}},
       {12, "\r\nxam\r\n", "\r\n9am\r\n", {}, {"7am "}},
       {12, "\r\nxpm\r\n", "\r\n9am\r\n", {}, {"1pm "}},
-      {13, "\r\n24\r\n1\r\n1\r\n", "\r\n12\r\n1\r\n1\r\n", {kUp, kBs, kSp}, {"24 ", "0 ", "24 ", "23 "}},
+      {13,
+       "\r\n24\r\n1\r\n1\r\n",
+       "\r\n12\r\n1\r\n1\r\n",
+       {kUp, kBs, kSp},
+       {"24 ", "0 ", "24 ", "23 "}},
       {14, nullptr, nullptr, {kSp, kBs, kUp}, {"Yes ", "No  ", "Yes ", "No  "}},
   };
   for (const Case& c : cases) {
@@ -335,9 +349,9 @@ TEST_F(ConfigEditorTest, DorinfoPresetAndOtherNames) {
   Run();
   EXPECT_EQ(unchanged, (std::vector<std::string>{Padded("1"), Padded("2"), Padded("3"),
                                                  Padded("Defaulted 45 Minutes "), Padded("4")}));
-  EXPECT_EQ(preset, (std::vector<std::string>{Padded("xDORINFO1.DEF"), Padded("7"), Padded("8"),
-                                              Padded("5"), Padded("12"),
-                                              Padded("Defaulted 3 Minutes ")}));
+  EXPECT_EQ(preset,
+            (std::vector<std::string>{Padded("xDORINFO1.DEF"), Padded("7"), Padded("8"),
+                                      Padded("5"), Padded("12"), Padded("Defaulted 3 Minutes ")}));
 }
 
 TEST_F(ConfigEditorTest, DirectoryLosesItsTrailingSeparatorAndIsTested) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::array<int32_t, 9> kSpeedTable = {1200,  2400,  4800,  9600, 14400,
+inline constexpr std::array<int32_t, 9> kSpeedTable = {1200,  2400,  4800,  9600,  14400,
                                                        19200, 38400, 57600, 115200};
 
 // Position in the speed table of the first entry equal to the speed; the last one (115200)

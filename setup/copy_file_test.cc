@@ -35,10 +35,10 @@ TEST_F(CopyFileTest, TheDestinationForms) {
     const char* destination;
     const char* result;
   } cases[] = {
-      {"to/", "to/ANSI.EMU"},     // a folder ending in a separator
-      {"to\\", "to/ANSI.EMU"},    // in DOS spelling
-      {"TO", "to/ANSI.EMU"},      // an existing folder without one, in another letter case
-      {"to/copy.bin", nullptr},   // a file that does not exist yet: nothing is found
+      {"to/", "to/ANSI.EMU"},    // a folder ending in a separator
+      {"to\\", "to/ANSI.EMU"},   // in DOS spelling
+      {"TO", "to/ANSI.EMU"},     // an existing folder without one, in another letter case
+      {"to/copy.bin", nullptr},  // a file that does not exist yet: nothing is found
   };
   for (const Case& c : cases) {
     fs::remove_all(folder / "to");

@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     in.Type("c").Key(13);
                   },
                   "abc"},
-        FieldCase{"DownEndsTheField", "Jack",
-                  [](auto& in) { in.Type("Jo").Extended(scan::kDown); }, "Jo"},
+        FieldCase{"DownEndsTheField", "Jack", [](auto& in) { in.Type("Jo").Extended(scan::kDown); },
+                  "Jo"},
         FieldCase{"OtherKeysAreIgnored", "Jack",
                   [](auto& in) {
                     in.Extended(scan::kF1).Extended(scan::kUp).Key(1).Key(127).Key(200).Key(13);
@@ -193,8 +193,7 @@ TEST(EditPathTest, HowTheFieldsAreLeft) {
       {"EscapeOnSource", 10, [](auto& in) { in.Key(27); }, PathExit::Cancelled},
       {"EscapeOnTarget", 13, [](auto& in) { in.Key(27); }, PathExit::Cancelled},
       {"CancelLabelClick", 13, [](auto& in) { in.Click(35, 16); }, PathExit::Cancelled},
-      {"SourceRowClickFromTarget", 13, [](auto& in) { in.Click(30, 10); },
-       PathExit::BackToSource},
+      {"SourceRowClickFromTarget", 13, [](auto& in) { in.Click(30, 10); }, PathExit::BackToSource},
       {"TargetRowClickFromSource", 10, [](auto& in) { in.Click(30, 13); }, PathExit::Finished},
       {"OwnRowClickOnlyPlaces", 13, [](auto& in) { in.Click(18, 13).Type("Z").Key(13); },
        PathExit::Finished},

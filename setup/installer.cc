@@ -167,8 +167,8 @@ std::string NormalForm(const std::string& path) {
     if (c != ' ') normal.push_back(c);
   }
   // A path written with DOS separators goes on with them.
-  const bool dosStyle = normal.find('\\') != std::string::npos &&
-                        normal.find('/') == std::string::npos;
+  const bool dosStyle =
+      normal.find('\\') != std::string::npos && normal.find('/') == std::string::npos;
   normal.push_back(dosStyle ? '\\' : '/');
   return normal;
 }

@@ -23,7 +23,7 @@ class InstallerTest : public ::testing::Test {
   TempFolder folder;
   SetupRig rig;
   std::string source;
-  std::vector<std::string> messages;  // every message box, in order
+  std::vector<std::string> messages;    // every message box, in order
   std::vector<std::string> pauseNotes;  // row 10 from column 30 at each 2000 ms pause
 
   void SetUp() override {
@@ -167,9 +167,9 @@ TEST_F(InstallerTest, OneMissingFileIsToleratedTwoAbort) {
     Answer();  // Installation Complete
     Answer();  // Select Configuration Next
     Run();
-    EXPECT_EQ(messages, (std::vector<std::string>{"Installation Begins", "File Not Found",
-                                                  "Installation Complete",
-                                                  "Select Configuration Next"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Installation Begins", "File Not Found",
+                                        "Installation Complete", "Select Configuration Next"}));
     EXPECT_EQ(FilesIn(target).size(), 5u);
   }
   fs::current_path(folder.Path());
@@ -213,9 +213,15 @@ TEST_F(InstallerTest, TheSameFolderIsRefused) {
   } cases[] = {
       {"BothFieldsAccepted", [](InstallerTest& t) { t.rig.input.Key(13).Key(13); }},
       {"AnotherLetterCase",
-       [](InstallerTest& t) { t.rig.input.Key(13); t.TypePath(UpperCase(t.source) + "/"); }},
+       [](InstallerTest& t) {
+         t.rig.input.Key(13);
+         t.TypePath(UpperCase(t.source) + "/");
+       }},
       {"AnotherSpellingOfTheSameFolder",
-       [](InstallerTest& t) { t.rig.input.Key(13); t.TypePath(t.source + "/."); }},
+       [](InstallerTest& t) {
+         t.rig.input.Key(13);
+         t.TypePath(t.source + "/.");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,8 +263,8 @@ TEST_F(InstallerTest, UpInTheTargetCreatesItThenGoesBackToTheSource) {
   rig.input.Key(key::kEnter);
   rig.input.Type(target).Extended(platform::scan::kUp);
   rig.input.When([&] { return fs::exists(target); });  // created before the source again
-  rig.input.Key(key::kEnter);  // the source again
-  rig.input.Key(key::kEnter);  // the target, which now exists
+  rig.input.Key(key::kEnter);                          // the source again
+  rig.input.Key(key::kEnter);                          // the target, which now exists
   Answer();
   Answer();
   Answer();

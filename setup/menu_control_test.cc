@@ -12,11 +12,11 @@ namespace {
 using platform::scan::kDown;
 using platform::scan::kUp;
 
-constexpr uint8_t kFrameAttr = 0x0E;     // yellow on black
-constexpr uint8_t kPlain = 0x07;         // grey on black
-constexpr uint8_t kPlainHot = 0x0F;      // white on black
-constexpr uint8_t kSelected = 0x70;      // black on grey
-constexpr uint8_t kSelectedHot = 0x7F;   // white on grey
+constexpr uint8_t kFrameAttr = 0x0E;    // yellow on black
+constexpr uint8_t kPlain = 0x07;        // grey on black
+constexpr uint8_t kPlainHot = 0x0F;     // white on black
+constexpr uint8_t kSelected = 0x70;     // black on grey
+constexpr uint8_t kSelectedHot = 0x7F;  // white on grey
 
 struct MenuRig : SetupRig {
   MenuControl menu;
@@ -29,8 +29,11 @@ struct MenuRig : SetupRig {
     std::string look;
     for (int c = 3; c <= 20; ++c) {
       const uint8_t a = Attr(c, 2 + item);
-      look.push_back(a == kSelectedHot ? 'H' : a == kSelected ? 's' : a == kPlainHot ? 'h'
-                     : a == kPlain ? '.' : '?');
+      look.push_back(a == kSelectedHot ? 'H'
+                     : a == kSelected  ? 's'
+                     : a == kPlainHot  ? 'h'
+                     : a == kPlain     ? '.'
+                                       : '?');
     }
     return look;
   }
@@ -111,10 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChooseCase{"UpperHotLetter", 3, [](auto& in) { in.Type("I"); }, 2},
         ChooseCase{"HotLetterWithoutMovingFirst", 2, [](auto& in) { in.Type("c"); }, 1},
         ChooseCase{"OtherKeysIgnored", 1,
-                   [](auto& in) {
-                     in.Type("zn1 ").Extended(platform::scan::kF1).Key(13);
-                   },
-                   1}),
+                   [](auto& in) { in.Type("zn1 ").Extended(platform::scan::kF1).Key(13); }, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuChooseTest, HotLettersAreCaseBlindOnlyForLowerCaseKeys) {

@@ -121,9 +121,9 @@ struct SetupRig {
   platform::FakePlatform fake;
   ScriptedInput input{fake.mouse};
   WatchedClock clock;
-  platform::Platform platform{fake.video, fake.console, input,       clock,
-                              fake.speaker, fake.random, fake.idle,  fake.child,
-                              fake.mouse, fake.ports,  fake.exitChain, fake.system};
+  platform::Platform platform{fake.video,   fake.console, input,          clock,
+                              fake.speaker, fake.random,  fake.idle,      fake.child,
+                              fake.mouse,   fake.ports,   fake.exitChain, fake.system};
   Toolkit toolkit{platform};
 
   SetupRig() {

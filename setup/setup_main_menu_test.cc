@@ -146,9 +146,10 @@ TEST_F(SetupMainTest, OneClickHighlightsInstallASecondStartsIt) {
 TEST_F(SetupMainTest, AfterAnInstallTheEditorWorksOnTheInstalledFile) {
   const std::string play = folder / "play";
   fs::create_directory(play);
-  TempFolder::Write(play + "/TAVDOR.CFG",
-                    "\r\n2\r\n9600\r\nShipped Sysop\r\nShip BBS\r\nC:\\BBS\r\nDORINFO1.DEF\r\n7\r\n8\r\n"
-                    "5\r\n12 \r\n0 3\r\n9am\r\n12\r\n1\r\n1\r\n\r\n");
+  TempFolder::Write(
+      play + "/TAVDOR.CFG",
+      "\r\n2\r\n9600\r\nShipped Sysop\r\nShip BBS\r\nC:\\BBS\r\nDORINFO1.DEF\r\n7\r\n8\r\n"
+      "5\r\n12 \r\n0 3\r\n9am\r\n12\r\n1\r\n1\r\n\r\n");
   for (const char* name : {"TAVDOR.DOC", "TAVCFG.DOC", "TAVDOR", "ANSI.EMU", "setup"}) {
     TempFolder::Write(play + "/" + name, name);
   }

@@ -104,14 +104,13 @@ TEST_P(MessageBoxTest, ClosesLeavesNoKeyAndRestoresTheScreenExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, MessageBoxTest,
-    ::testing::Values(
-        MessageBoxEnd{"Enter", [](ScriptedInput& in) { in.Key(key::kEnter); }},
-        MessageBoxEnd{"AnyLetter", [](ScriptedInput& in) { in.Type("q"); }},
-        MessageBoxEnd{"ExtendedKeyBothBytes",
-                      [](ScriptedInput& in) { in.Extended(platform::scan::kF1); }},
-        MessageBoxEnd{"SeveralKeysAtOnce", [](ScriptedInput& in) { in.Type("abc"); }},
-        MessageBoxEnd{"LeftClick", [](ScriptedInput& in) { in.Click(1, 1, 0); }},
-        MessageBoxEnd{"RightClick", [](ScriptedInput& in) { in.Click(70, 20, 1); }}),
+    ::testing::Values(MessageBoxEnd{"Enter", [](ScriptedInput& in) { in.Key(key::kEnter); }},
+                      MessageBoxEnd{"AnyLetter", [](ScriptedInput& in) { in.Type("q"); }},
+                      MessageBoxEnd{"ExtendedKeyBothBytes",
+                                    [](ScriptedInput& in) { in.Extended(platform::scan::kF1); }},
+                      MessageBoxEnd{"SeveralKeysAtOnce", [](ScriptedInput& in) { in.Type("abc"); }},
+                      MessageBoxEnd{"LeftClick", [](ScriptedInput& in) { in.Click(1, 1, 0); }},
+                      MessageBoxEnd{"RightClick", [](ScriptedInput& in) { in.Click(70, 20, 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageBoxTest, WithoutAMouseOnlyAKeyClosesIt) {
@@ -195,8 +194,8 @@ TEST(UpperCaseTest, OnlyAsciiLettersChange) {
 }
 
 TEST(FileExistsTest, FindsFilesAndFoldersWithoutRegardToCase) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("setup_fe_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("setup_fe_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Sub");
   std::ofstream(dir / "TavDor.Cfg") << "x";
   const std::string d = dir.string();

@@ -1,10 +1,9 @@
 // The built setup program on a sysop's terminal: it installs the play folder's files into a
 // new folder, edits the installed configuration with keys and mouse clicks, saves it and
 // quits, leaving the terminal as it found it.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,8 +102,7 @@ TEST_F(SetupE2eTest, InstallThenEditTheInstalledFileWithKeysAndMouse) {
   EXPECT_EQ(boxes.front(), "Installation Begins");
   EXPECT_EQ(boxes.back(), "Select Configuration Next");
   for (const char* name : {"TAVDOR.CFG", "ANSI.EMU", "setup", "TAVDOR.DOC", "TAVCFG.DOC"}) {
-    EXPECT_EQ(TempFolder::Read(target + "/" + name), TempFolder::Read(source + "/" + name))
-        << name;
+    EXPECT_EQ(TempFolder::Read(target + "/" + name), TempFolder::Read(source + "/" + name)) << name;
   }
   struct stat st;
   ASSERT_EQ(::stat((target + "/setup").c_str(), &st), 0);
@@ -118,13 +116,15 @@ TEST_F(SetupE2eTest, InstallThenEditTheInstalledFileWithKeysAndMouse) {
   program.Send(Click(12, 8));
   program.Pump(300);
   program.Send(Click(12, 8));
-  ASSERT_TRUE(program.WaitFor(
-      [&] { return program.Screen().ColoursAt(43, 8).background == 5; }, kWaitMs))
+  ASSERT_TRUE(
+      program.WaitFor([&] { return program.Screen().ColoursAt(43, 8).background == 5; }, kWaitMs))
       << program.Screen().Text();
   program.Send("Night Owl BBS\r");
   ASSERT_TRUE(program.WaitFor(
-      [&] { return program.Screen().RowText(8, 44, 56) == "Night Owl BBS" &&
-                   program.Screen().ColoursAt(44, 8).background == 1; },
+      [&] {
+        return program.Screen().RowText(8, 44, 56) == "Night Owl BBS" &&
+               program.Screen().ColoursAt(44, 8).background == 1;
+      },
       kWaitMs));
   // Item 2 stepped with the keyboard: Down to it, Enter, Space for the next speed, Enter.
   program.Send("\x1b[A\x1b[A\r");
