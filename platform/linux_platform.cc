@@ -36,7 +36,7 @@ struct LinuxPlatform::Parts {
   std::unique_ptr<PortIo> ports;
   LinuxSystemInfo system;
   Platform platform{video, console, keyboard, clock, speaker, random,
-                    waits, child, mouse, *ports, exitChain, system};
+                    waits, child, mouse, *ports, exitChain, system, static_cast<LinuxSerialHardware&>(*ports)};
 };
 
 namespace {
@@ -73,5 +73,7 @@ LinuxPlatform::~LinuxPlatform() {
 }
 
 Platform& LinuxPlatform::Get() { return parts_->platform; }
+
+WaitRegistry& LinuxPlatform::Waits() { return parts_->waits; }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/wait_source.h"
 
 namespace platform {
 
@@ -25,6 +26,8 @@ class LinuxPlatform {
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   Platform& Get();
+  // Where the caller's line registers its waits (the serial hardware gets it too).
+  WaitRegistry& Waits();
 
   struct Parts;  // the real parts, private to linux_platform.cc
 

@@ -4,13 +4,19 @@
 // the key decoding, the mouse and the terminal's modes on every way out.
 //   platform_probe [--mouse]
 // Keys: "q" ends with exit code 3, "x" calls exit(4), "s" runs the shell, "b" beeps,
-// "k" crashes with SIGSEGV, "a" aborts. Every other key is shown on row 20.
+// "k" crashes with SIGSEGV, "a" aborts, "l" takes the terminal itself as the caller's line,
+// "p" takes a pipe as the line. Every other key is shown on row 20. With a line in use a
+// hang-up signal ends the program with exit code 5. When PROBE_READY_FILE names a file, it is
+// created once the screen is drawn and the program idles (for runs without a terminal).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/hangup.h"
 #include "platform/linux_platform.h"
 
 namespace {
@@ -47,9 +53,17 @@ int main(int argc, char** argv) {
   const bool mouse = p.mouse.Reset() != 0;
   Show(p, 11, mouse ? "MOUSE ON" : "MOUSE OFF");
   std::string keys;
+  p.idle.Step();
+  if (const char* ready = std::getenv("PROBE_READY_FILE")) {
+    if (FILE* f = std::fopen(ready, "w")) std::fclose(f);
+  }
   while (true) {
     while (!p.keyboard.KeyPressed()) {
       p.idle.Step();
+      if (platform::HangupSignalled()) {
+        Show(p, 22, "HANGUP");
+        return 5;
+      }
       if (mouse) {
         const int left = p.mouse.PressCount(0);
         const int right = p.mouse.PressCount(1);
@@ -72,6 +86,16 @@ int main(int argc, char** argv) {
       case 's':
         Show(p, 22, p.child.RunShell() ? "SHELL RAN" : "NO SHELL");
         continue;
+      case 'l':
+        linux_platform.Waits().UseLine(STDIN_FILENO);
+        Show(p, 22, "LINE IS THE TERMINAL");
+        continue;
+      case 'p': {
+        int fds[2];
+        if (::pipe(fds) == 0) linux_platform.Waits().UseLine(fds[0]);
+        Show(p, 22, "LINE IS A PIPE");
+        continue;
+      }
       case 'b':
         p.speaker.Sound(800);
         p.speaker.NoSound();
