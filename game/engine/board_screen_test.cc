@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/engine/board_setup.h"
 #include "game/engine/play_test_support.h"
 
 namespace {
@@ -394,6 +396,42 @@ TEST(DiceView, AUsedDieIsBlankedAndShowsAsZeroWhenTheDiceAreShownAgain) {
   f.game.Die1 = 0;
   f.board.ShowDice();
   EXPECT_EQ(f.Row(22, 31, 44), "   DOUBLES    ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DiceView, TheDiceTumbleThreeTimesAndOnlyTheLastRollCounts) {
+  PlayFixture f(PlayFixture::Mode::kRemote);
+  f.board.RollDice();
+  f.serial.hardware.Flush();
+  // Each figure follows its cursor move on the line.
+  const std::string& sent = f.Line().sent;
+  std::vector<std::pair<int, uint8_t>> figures;
+  for (size_t at = 0; (at = sent.find("\x1b[22;", at)) != std::string::npos; ++at) {
+    const size_t h = sent.find('H', at);
+    const int column = std::stoi(sent.substr(at + 5, h - at - 5));
+    if (column == 47 || column == 57) figures.emplace_back(column, sent[h + 1]);
+  }
+  // The same generator from the same seed: six draws, of which the last two are the dice.
+  platform::FakeRandom same;
+  uint8_t draws[6];
+  for (uint8_t& d : draws) d = RollDie(same);
+  const uint8_t bar = 179;
+  const std::vector<std::pair<int, uint8_t>> want = {{47, '/'},
+                                                     {57, '\\'},
+                                                     {47, bar},
+                                                     {57, bar},
+                                                     {47, '\\'},
+                                                     {57, '/'},
+                                                     {47, bar},
+                                                     {57, bar},
+                                                     {47, static_cast<uint8_t>('0' + draws[4])},
+                                                     {57, static_cast<uint8_t>('0' + draws[5])}};
+  EXPECT_EQ(figures, want);
+  EXPECT_EQ(f.game.Die1, draws[4]);
+  EXPECT_EQ(f.game.Die2, draws[5]);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +278,69 @@ TEST(SelectMove, ACallEndingDuringTheSelectionMakesNoMove) {
   EXPECT_TRUE(m.turnOver);
   EXPECT_EQ(f.game.Die1, 6);
   EXPECT_EQ(f.game.Die2, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The places a move selection may draw on: the arrows above and below the point columns, the
+// START arrows, the prompt rows, the dice figures, the arrow-key help, the minutes left and
+// the inactivity warning.
+bool MoveSelectionPlace(int column, int row) {
+  const bool arrowColumn = column >= 27 && column <= 75 && (column - 27) % 4 == 0;
+  if ((row == 2 || row == 20) && arrowColumn) return true;
+  if (row == 2 && column >= 2 && column <= 20) return true;
+  if ((column == 6 && row == 8) || (column == 6 && row == 14)) return true;
+  if (row == 22 && (column <= 28 || column == 47 || column == 57)) return true;
+  if (row == 23 && column <= 29) return true;
+  if (row >= 21 && row <= 23 && column >= 60) return true;
+  return row == 24 && column >= 35 && column <= 57;
+}
+
+TEST(SelectMove, AnyBytesFromTheCallerStayInsideTheBoardsPlaces) {
+  std::mt19937 rng(77);
+  for (int run = 0; run < 60; ++run) {
+    PlayFixture f(Mode::kRemote);
+    Position(f, kStandard, 1 + rng() % 6, 1 + rng() % 6);
+    const platform::VideoMemory before = f.fake.video;
+    const BoardCounts board = f.game.Board;
+    std::deque<std::string> chunks;
+    for (int i = 0; i < 40; ++i) {
+      std::string chunk;
+      for (int n = 1 + rng() % 6; n > 0; --n) {
+        // Mostly the bytes of sequences and keys, sometimes anything at all.
+        static const char kLikely[] = "\x1b\x1b[[[OABCDHPKM2468;\r \0x~5";
+        chunk.push_back(rng() % 3 ? kLikely[rng() % (sizeof kLikely - 1)]
+                                  : static_cast<char>(rng()));
+      }
+      chunks.push_back(chunk);
+    }
+    f.onPoll = [&] {
+      if (!f.Line().incoming.empty() || f.port.DataWaiting()) return;
+      if (chunks.empty()) {
+        f.Line().HangUp();
+        return;
+      }
+      f.Line().Type(chunks.front());
+      chunks.pop_front();
+    };
+    int16_t from = 0, to = 0;
+    bool turnOver = false;
+    SelectMove(f.board, from, to, turnOver);
+
+    EXPECT_FALSE(f.door.ChatRequested) << run;
+    EXPECT_EQ(f.game.Board, board) << run;
+    for (int row = 1; row <= 24; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        if (MoveSelectionPlace(column, row)) continue;
+        ASSERT_EQ(f.fake.video.Char(column, row), before.Char(column, row))
+            << run << ": " << column << "," << row;
+        ASSERT_EQ(f.fake.video.Attr(column, row), before.Attr(column, row))
+            << run << ": " << column << "," << row;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -110,7 +110,9 @@ uint8_t ReadSequence(Door& door, KeySource& source, GameKeyWatch& watch) {
   while (last == '[' && keepGoing()) last = source.ReadInSequence();
   door.Pause(10);
   for (int n = 0; n < kMaxSequenceTail && source.Waiting(); ++n) last = Upper(source.Read());
-  if (last == kF1Scan) door.ChatRequested = true;
+  // F1 asks for the chat only from the sysop's keyboard: a caller who sends ESC ";" must not
+  // pull the door into a chat that only the sysop can end.
+  if (last == kF1Scan && source.Local()) door.ChatRequested = true;
   return SequenceKey(last);
 }
 

@@ -216,3 +216,21 @@ TEST(WaitGameKey, SequenceAndKeypadTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WaitGameKey, OnlyTheSysopsF1AsksForTheChat) {
+  // From the caller, ESC ";" is a key like any other outside the set.
+  PlayFixture f(Mode::kRemote);
+  f.CallerKeys({"\x1b;", "\r"});
+  EXPECT_EQ(WaitGameKey(f.door, f.game, kArrows), '\r');
+  EXPECT_FALSE(f.door.ChatRequested);
+
+  PlayFixture g(Mode::kLocal);
+  g.LocalKey(std::string("\0;", 2));
+  g.LocalKey("\r");
+  EXPECT_EQ(WaitGameKey(g.door, g.game, kArrows), '\r');
+  EXPECT_TRUE(g.door.ChatRequested);
+}
+
+}  // namespace
