@@ -227,6 +227,13 @@ class FakeSystemInfo : public SystemInfo {
   long FreeMemoryBytes() override { return freeBytes; }
 };
 
+// Records the descriptors handed over for each COM port.
+class FakeLineBinding : public LineBinding {
+ public:
+  std::map<int, int> descriptors;
+  void UseDescriptor(int comPort, int fd) override { descriptors[comPort] = fd; }
+};
+
 struct FakePlatform {
   VideoMemory video;
   FakeSpeaker speaker;
@@ -240,8 +247,9 @@ struct FakePlatform {
   FakePortIo ports;
   ExitChain exitChain;
   FakeSystemInfo system;
+  FakeLineBinding lines;
   Platform platform{video,   console, keyboard, clock, speaker,   random,
-                    idle,    child,   mouse,    ports, exitChain, system};
+                    idle,    child,   mouse,    ports, exitChain, system, lines};
 
   // The characters of one screen row between two columns, for assertions.
   std::string RowText(int row, int first = 1, int last = kScreenColumns) const {

@@ -11,4 +11,12 @@ class LineBinding {
   virtual void UseDescriptor(int comPort, int fd) = 0;
 };
 
+// The binding of a platform that takes no handed-over descriptors.
+inline LineBinding& NoLineBinding() {
+  static class : public LineBinding {
+    void UseDescriptor(int, int) override {}
+  } none;
+  return none;
+}
+
 }  // namespace platform

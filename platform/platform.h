@@ -6,6 +6,7 @@
 #include "platform/exit_chain.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
+#include "platform/line_binding.h"
 #include "platform/mouse.h"
 #include "platform/port_io.h"
 #include "platform/random_source.h"
@@ -29,6 +30,8 @@ struct Platform {
   PortIo& ports;
   ExitChain& exitChain;
   SystemInfo& system;
+  // Descriptors the BBS hands over for a COM port (DOOR32.SYS).
+  LineBinding& lines = NoLineBinding();
 };
 
 }  // namespace platform

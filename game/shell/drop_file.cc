@@ -1,0 +1,122 @@
+#include "game/shell/drop_file.h"
+
+#include <cmath>
+#include <string>
+
+#include "door/door_text.h"
+#include "game/shell/capitalize_name.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// Every item is read from a fresh start of the file. A number that does not convert fails the
+// file the way an unchecked I/O error does: every item after it reads as 0 or empty.
+class DropFileReader {
+ public:
+  explicit DropFileReader(std::string content) : content_(std::move(content)) {}
+
+  // From the first line, skip line - 1 lines; line 1, 0 or less stays on line 1.
+  platform::TextReader& GoToLine(int line) {
+    failed_ = failed_ || reader_.Failed();
+    reader_.SetContent(failed_ ? std::string() : content_);
+    for (int i = 1; i < line; ++i) reader_.SkipLine();
+    return reader_;
+  }
+  void Fail() { failed_ = true; }
+
+ private:
+  std::string content_;
+  platform::TextReader reader_;
+  bool failed_ = false;
+};
+
+bool HasText(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string BaseName(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Seconds to whole minutes, halves away from zero, kept to 16 bits as the minutes are. Seconds
+// beyond what the count can hold are no valid number.
+bool SecondsToMinutes(double seconds, int16_t& minutes) {
+  const double rounded = std::round(seconds / 60.0);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return false;
+  minutes = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(rounded) & 0xFFFF));
+  return true;
+}
+
+// DOOR32.SYS: line 1 the comm type (0 local, 1 serial, 2 telnet), line 2 the descriptor.
+void ReadConnection(const std::string& content, Config& config, Door& door) {
+  platform::TextReader reader(content);
+  const int32_t commType = reader.ReadLongint();
+  reader.SkipLine();
+  const int32_t descriptor = reader.ReadLongint();
+  if (reader.Failed()) return;
+  if (commType == 0) {
+    door.Local = true;
+  } else if (commType == 2 && descriptor >= 0) {
+    // The connection is the caller's line whatever port is configured; a port outside 1-4
+    // would open none, so COM1 stands in for it.
+    if (config.ComPort < 1 || config.ComPort > 4) config.ComPort = 1;
+    door.Platform().lines.UseDescriptor(config.ComPort, descriptor);
+  }
+}
+
+}  // namespace
+
+bool ReadDropFile(Config& config, Door& door) {
+  std::string& directory = config.BbsDirectory;
+  while (!directory.empty() && directory.back() == ' ') directory.pop_back();
+  const std::string path = directory + "\\" + config.DropFileName;
+
+  std::string content;
+  if (!platform::ReadWholeFile(platform::NativePath(path), content)) {
+    platform::TextConsole& console = door.Console();
+    console.WriteLn("");
+    console.WriteLn(" No USER file " + path + " ... Execution Halted ");
+    console.WriteLn(" To Run Local type \"TAVDOR Your Name\" ");
+    return false;
+  }
+
+  platform::TextReader scan(content);
+  while (!scan.Eof()) {
+    if (HasText(scan.ReadLine(255), "COM0")) door.Local = true;
+  }
+
+  DropFileReader file(content);
+  std::string firstName = file.GoToLine(config.FirstNameLine).ReadText(20);
+  const size_t blank = firstName.find(' ');
+  if (blank != std::string::npos) firstName.resize(blank + 1);
+
+  std::string name = file.GoToLine(config.LastNameLine).ReadText(255);
+  if (!firstName.empty()) {
+    const size_t at = name.find(firstName);
+    if (at != std::string::npos) name.erase(at, firstName.size());
+  }
+  name = firstName + " " + name;
+  if (name.size() > 255) name.resize(255);
+  CapitalizeName(name);
+  door.UserName = name;
+
+  config.DefaultBaud = file.GoToLine(config.BaudLine).ReadLongint();
+
+  if (config.TimeLimitLine >= 2) {
+    platform::TextReader& line = file.GoToLine(config.TimeLimitLine);
+    if (HasText(UpperText(config.DropFileName), "CHAIN.TXT")) {
+      int16_t minutes = 0;
+      if (!SecondsToMinutes(line.ReadReal(), minutes)) file.Fail();
+      door.TimeLimit = minutes;
+    } else {
+      door.TimeLimit = line.ReadInteger();
+    }
+  }
+  if (config.TimeUsedLine >= 2) door.MinutesUsed = file.GoToLine(config.TimeUsedLine).ReadInteger();
+
+  if (UpperText(BaseName(config.DropFileName)) == "DOOR32.SYS")
+    ReadConnection(content, config, door);
+  return true;
+}
