@@ -1,0 +1,107 @@
+#include "game/shell/startup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "config/config.h"
+#include "door/ansi_emulation.h"
+#include "platform/fake_platform.h"
+
+namespace fs = std::filesystem;
+
+// Each run in a fresh folder holding, unless a test removes them, a new-file configuration
+// and the shipped emulation file.
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("startup_" + std::to_string(::getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_);
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    ASSERT_TRUE(SaveConfig(config));
+    const EmulationRecord record = AnsiEmulation();
+    std::ofstream(folder_ / "ANSI.EMU", std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.bytes.data()), EmulationRecord::kSize);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+  int Run(std::vector<std::string> args) { return RunTavdor(fake.platform, args); }
+  // The whole screen as text, rows joined by newlines, for finding the texts written.
+  std::string Screen() const {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += fake.RowText(row) + "\n";
+    return text;
+  }
+  bool Shows(const std::string& text) const { return Screen().find(text) != std::string::npos; }
+
+  Config config;
+  platform::FakePlatform fake;
+  fs::path folder_, previous_;
+};
+
+TEST_F(Startup, LocalRunEndsWithTheGoodbyeToDos) {
+  fake.keyboard.Type("Q");
+  EXPECT_EQ(Run({"jOHN", "smith", "ignored"}), 0);
+  EXPECT_NE(fake.RowText(22).find(" Returning to DOS"), std::string::npos) << Screen();
+  EXPECT_EQ(fake.RowText(25, 1, 13), " John Smith \xb3");
+  EXPECT_NE(fake.RowText(25).find("Time:60"), std::string::npos);
+  EXPECT_NE(fake.RowText(25).find("Local"), std::string::npos);
+}
+
+TEST_F(Startup, MissingConfigurationEndsWithItsMessage) {
+  fs::remove(folder_ / "TAVDOR.CFG");
+  EXPECT_EQ(Run({"John"}), 1);
+  EXPECT_TRUE(Shows(" No Config file ...\"TAVDOR.CFG\"... Execution Halted ")) << Screen();
+}
+
+TEST_F(Startup, MissingEmulationIsAFailedRun) {
+  fs::remove(folder_ / "ANSI.EMU");
+  EXPECT_EQ(Run({"John"}), 1);
+  EXPECT_TRUE(Shows(" Unable to Load \"ANSI.EMU\"...")) << Screen();
+  EXPECT_FALSE(Shows("Returning to"));
+}
+
+TEST_F(Startup, MissingDropFileEndsWithItsMessage) {
+  config.BbsDirectory = ".  ";
+  config.DropFileName = "DORINFO1.DEF";
+  ASSERT_TRUE(SaveConfig(config));
+  EXPECT_EQ(Run({}), 1);
+  EXPECT_TRUE(Shows(" No USER file ")) << Screen();
+  EXPECT_TRUE(Shows(" To Run Local type \"TAVDOR Your Name\" "));
+}
+
+TEST_F(Startup, RemoteRunWithoutAPortEndsWithoutCarrier) {
+  config.BbsDirectory = ".";
+  config.DropFileName = "DORINFO1.DEF";
+  ASSERT_TRUE(SaveConfig(config));
+  std::ofstream(folder_ / "DORINFO1.DEF") << "BBS\r\nSYSOP\r\n\r\nCOM1\r\n2400 BAUD\r\n0\r\nJOHN\r\n"
+                                             "SMITH\r\nCITY\r\n1\r\n30\r\n45\r\n";
+  EXPECT_EQ(Run({}), 0);
+  const std::string screen = Screen();
+  EXPECT_TRUE(Shows(" Unable to Open Port")) << screen;
+  EXPECT_TRUE(Shows(" To Run Local type \"TAVDOR Your Name\" "));
+  EXPECT_TRUE(Shows(" No Carrier Detected "));
+  EXPECT_FALSE(Shows("Returning to"));
+}
+
+TEST_F(Startup, LocalLogonInTheDropFileNamesDosAtTheGoodbye) {
+  config.BbsDirectory = ".";
+  config.DropFileName = "DORINFO1.DEF";
+  config.TimeLimitLine = 0;
+  config.DefaultTimeLimit = 45;
+  ASSERT_TRUE(SaveConfig(config));
+  std::ofstream(folder_ / "dorinfo1.def") << "BBS\r\nSYSOP\r\n\r\nCOM0\r\n2400 BAUD\r\n0\r\nJOHN\r\n"
+                                             "SMITH\r\n";
+  fake.keyboard.Type("Q");
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_NE(fake.RowText(22).find(" Returning to DOS"), std::string::npos) << Screen();
+  // 45 minutes from the configuration, less the 3 it says the caller had used already.
+  EXPECT_NE(fake.RowText(25).find("Time:42"), std::string::npos) << fake.RowText(25);
+  EXPECT_FALSE(Shows(" Unable to Open Port"));
+}
