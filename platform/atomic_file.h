@@ -12,6 +12,10 @@ namespace platform {
 // failure; path is then untouched and what was written to tempPath is cut back to empty.
 bool ReplaceFile(const std::string& path, const std::string& tempPath, std::string_view content);
 
+// Creates the file empty when nothing stands at path; an existing file is never touched, also
+// when another program creates it at the same moment.
+void CreateFileIfMissing(const std::string& path);
+
 // Creates the file empty, or cuts an existing one to empty. False when that fails.
 bool WriteEmptyFile(const std::string& path);
 

@@ -85,5 +85,14 @@ TEST_F(AtomicFileTest, WriteEmptyFileCutsAnExistingFileToNothing) {
   EXPECT_FALSE(WriteEmptyFile(dir_ + "/missing/Tmp.Fil"));
 }
 
+TEST_F(AtomicFileTest, CreateFileIfMissingNeverTouchesAnExistingFile) {
+  CreateFileIfMissing(path_);
+  EXPECT_TRUE(Exists(path_));
+  EXPECT_EQ(Read(path_), "");
+  Write(path_, "kept\r\n");
+  CreateFileIfMissing(path_);
+  EXPECT_EQ(Read(path_), "kept\r\n");
+}
+
 }  // namespace
 }  // namespace platform
