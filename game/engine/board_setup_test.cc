@@ -29,8 +29,8 @@ TEST(RollDie, RoundsFiveTimesTheDrawHalvesUp) {
   const struct {
     double r;
     int face;
-  } cases[] = {{0.0, 1},   {0.0999, 1}, {0.1, 2},    {0.2999, 2}, {0.3, 3}, {0.5, 4},
-               {0.6999, 4}, {0.7, 5},   {0.8999, 5}, {0.9, 6},    {0.99999, 6}};
+  } cases[] = {{0.0, 1},    {0.0999, 1}, {0.1, 2},    {0.2999, 2}, {0.3, 3},    {0.5, 4},
+               {0.6999, 4}, {0.7, 5},    {0.8999, 5}, {0.9, 6},    {0.99999, 6}};
   for (const auto& c : cases) {
     ScriptedRandom random({c.r});
     EXPECT_EQ(RollDie(random), c.face) << c.r;
@@ -84,8 +84,8 @@ class SetUpBoardTest : public testing::Test {
 
 BoardCounts Standard() {
   BoardCounts b;
-  for (auto [slot, count] : {std::pair{1, 2}, {12, 5}, {17, 3}, {19, 5}, {24, -2}, {13, -5},
-                             {8, -3}, {6, -5}}) {
+  for (auto [slot, count] :
+       {std::pair{1, 2}, {12, 5}, {17, 3}, {19, 5}, {24, -2}, {13, -5}, {8, -3}, {6, -5}}) {
     b[slot] = static_cast<int16_t>(count);
   }
   return b;
@@ -141,7 +141,10 @@ TEST(ReadBoardFile, ReadsPairsByItsRules) {
       {"a bad slot stops the reading", "24 -2\nbad 1\n6 -5\n", {{24, -2}}},
       {"a slot without a count is no pair", "24 -2\n0 -3\n7", {{24, -2}, {0, -3}}},
       {"blank lines at the end name no slot", "0 -3\n\n  \n", {{0, -3}}},
-      {"the end-of-file mark ends the text", "24 -2\n\x1a" "1 2\n", {{24, -2}}},
+      {"the end-of-file mark ends the text",
+       "24 -2\n\x1a"
+       "1 2\n",
+       {{24, -2}}},
       {"hex numbers read as the run-time library reads them", "$18 -$2\n", {{24, -2}}},
       {"an empty file", "", {}},
   };

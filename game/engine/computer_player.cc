@@ -122,7 +122,8 @@ uint8_t ChooseComputerDoubles(GameState& game) {
   return chosen;
 }
 
-bool DecideComputerMove(GameState& game, int16_t& FromSlot, int16_t& ToSlot) {
+bool DecideComputerMove(GameState& game, int16_t& FromSlot, int16_t& ToSlot,
+                        BoardObserver* observer) {
   const bool race = IsRace(game);
   game.DieChoice = 1;
   if (!FirstMovable(game)) {
@@ -153,6 +154,6 @@ bool DecideComputerMove(GameState& game, int16_t& FromSlot, int16_t& ToSlot) {
     game.Player2.Cursor = best.To;
   }
   ToSlot = std::clamp<int16_t>(game.Player2.Cursor, 0, 25);
-  UseDie(game, RulesSource(FromSlot), ToSlot);
+  UseDie(game, RulesSource(FromSlot), ToSlot, observer);
   return true;
 }

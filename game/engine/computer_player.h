@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/engine/board_observer.h"
 #include "game/engine/game_state.h"
 
 // The sides can no longer meet: both bars empty and no pip of the opponent ahead of the side's
@@ -31,8 +32,8 @@ int16_t ScoreCandidate(const GameState& game, int16_t from, int16_t to, bool rac
 // The first candidate with the highest score, or one with Die 0 when player 2 has none.
 MoveCandidate ChooseComputerCandidate(const GameState& game, bool race);
 
-// For player 2 as the side to move: the score of a double of the value: 4 or 0 from the bar by whether it enters,
-// else the number of pips on the points it can move from.
+// For player 2 as the side to move: the score of a double of the value: 4 or 0 from the bar by
+// whether it enters, else the number of pips on the points it can move from.
 int DoublesScore(GameState& game, uint8_t value);
 // Sets Die1 and Die2 to the double with the best score, the higher value winning a tie, and
 // returns it. Leaves player 2's cursor where the last bar test put it.
@@ -41,4 +42,5 @@ uint8_t ChooseComputerDoubles(GameState& game);
 // The whole choice of one move without the board screen: false when nothing can move (the rest
 // of the turn is lost, DoublesActive cleared); else the move in the form the turn loop performs,
 // with its die used up.
-bool DecideComputerMove(GameState& game, int16_t& FromSlot, int16_t& ToSlot);
+bool DecideComputerMove(GameState& game, int16_t& FromSlot, int16_t& ToSlot,
+                        BoardObserver* observer = nullptr);

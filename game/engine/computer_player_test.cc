@@ -19,8 +19,7 @@ TEST(IsRace, WhenTheSidesCanNoLongerMeet) {
       {"player 2 only on point 1", MakeGame(-1, {{1, -2}, {20, 2}}, 1, 2), false},
       {"player 2 all off", MakeGame(-1, {{Home2, -15}, {20, 2}}, 1, 2), false},
       {"a pip on a bar", MakeGame(-1, {{5, -1}, {Bar1, 1}, {20, 2}}, 1, 2), false},
-      {"START is not looked at",
-       MakeGame(-1, {{5, -1}, {Start1, 15}}, 1, 2, kAceyDeucey), true},
+      {"START is not looked at", MakeGame(-1, {{5, -1}, {Start1, 15}}, 1, 2, kAceyDeucey), true},
       {"player 1 above all of player 2", MakeGame(1, {{20, 1}, {22, 1}, {5, -2}}, 1, 2), true},
       {"player 1 with a player 2 pip ahead", MakeGame(1, {{20, 1}, {21, -2}}, 1, 2), false},
       {"player 1 only on 24", MakeGame(1, {{24, 2}, {5, -2}}, 1, 2), false},
@@ -60,12 +59,12 @@ TEST(ComputerCandidates, StartIsMeasuredFromTheOrigin) {
 }
 
 TEST(ComputerCandidates, TiesGoToDie1AndThenToTheLowerSource) {
-  const MoveCandidate sameFrom = ChooseComputerCandidate(MakeGame(-1, {{10, -1}, {1, 2}}, 2, 3),
-                                                         false);
+  const MoveCandidate sameFrom =
+      ChooseComputerCandidate(MakeGame(-1, {{10, -1}, {1, 2}}, 2, 3), false);
   EXPECT_EQ(sameFrom.Die, 1);
   EXPECT_EQ(sameFrom.To, 8);
-  const MoveCandidate lowerFrom = ChooseComputerCandidate(
-      MakeGame(-1, {{11, -1}, {10, -1}, {1, 2}}, 2, 2), false);
+  const MoveCandidate lowerFrom =
+      ChooseComputerCandidate(MakeGame(-1, {{11, -1}, {10, -1}, {1, 2}}, 2, 2), false);
   EXPECT_EQ(lowerFrom.From, 10);
   EXPECT_EQ(lowerFrom.Die, 1);
 }
@@ -82,12 +81,11 @@ TEST(ScoreCandidate, AddsEveryRowWhoseConditionHolds) {
   const ScoreCase cases[] = {
       {"exact bear-off with one pip off", MakeGame(-1, {{4, -1}, {Home2, -1}}, 4, 3), 4, 0, false,
        59},
-      {"exact bear-off with ten off", MakeGame(-1, {{4, -1}, {Home2, -10}}, 4, 3), 4, 0, false,
-       25},
+      {"exact bear-off with ten off", MakeGame(-1, {{4, -1}, {Home2, -10}}, 4, 3), 4, 0, false, 25},
       {"past home onto player 1's lone bar pip", MakeGame(-1, {{2, -1}, {Bar1, 1}}, 3, 5), 2, -1,
        false, 36},
-      {"past home onto fifteen at START",
-       MakeGame(-1, {{4, -1}, {Start1, 15}}, 6, 1, kAceyDeucey), 4, -2, false, 9},
+      {"past home onto fifteen at START", MakeGame(-1, {{4, -1}, {Start1, 15}}, 6, 1, kAceyDeucey),
+       4, -2, false, 9},
       {"breaking a point at the back, second die", MakeGame(-1, {{20, -2}}, 5, 0), 20, 15, false,
        19},
       {"breaking a point at the back, first die", MakeGame(-1, {{20, -2}}, 5, 4), 20, 15, false,
@@ -98,13 +96,13 @@ TEST(ScoreCandidate, AddsEveryRowWhoseConditionHolds) {
       {"onto a stack of three", MakeGame(-1, {{13, -3}, {9, -3}}, 4, 2), 13, 9, false, 14},
       {"inside the home board", MakeGame(-1, {{6, -2}}, 3, 2), 6, 3, false, -33},
       {"inside the home board in a race", MakeGame(-1, {{6, -2}}, 3, 2), 6, 3, true, -27},
-      {"bringing a pip on from START", MakeGame(-1, {{Start2, -15}}, 4, 2, kAceyDeucey), Start2,
-       21, false, 38},
+      {"bringing a pip on from START", MakeGame(-1, {{Start2, -15}}, 4, 2, kAceyDeucey), Start2, 21,
+       false, 38},
   };
   for (const ScoreCase& c : cases) {
-    EXPECT_EQ(ScoreCandidate(c.game, static_cast<int16_t>(c.from), static_cast<int16_t>(c.to),
-                             c.race),
-              c.score)
+    EXPECT_EQ(
+        ScoreCandidate(c.game, static_cast<int16_t>(c.from), static_cast<int16_t>(c.to), c.race),
+        c.score)
         << c.name;
   }
 }

@@ -10,7 +10,7 @@
 // read the slot a die would reach up to six slots beyond either home without a range check.
 inline constexpr int16_t Start1 = -2;  // player 1's pips not yet brought on (acey-deucey)
 inline constexpr int16_t Bar1 = -1;
-inline constexpr int16_t Home2 = 0;  // player 2 bears off here; player 1 enters from here
+inline constexpr int16_t Home2 = 0;   // player 2 bears off here; player 1 enters from here
 inline constexpr int16_t Home1 = 25;  // player 1 bears off here; player 2 enters from here
 inline constexpr int16_t Bar2 = 26;
 inline constexpr int16_t Start2 = 27;
@@ -41,8 +41,8 @@ class BoardCounts {
 };
 
 struct PlayerRecord {
-  std::string Name;   // at most 25 characters
-  uint8_t Color = 0;  // foreground colour of the player's pips and name
+  std::string Name;    // at most 25 characters
+  uint8_t Color = 0;   // foreground colour of the player's pips and name
   int16_t Cursor = 0;  // the selection cursor's slot, or a destination being offered
   bool IsComputer = false;
 };
@@ -55,7 +55,7 @@ struct GameState {
   uint8_t Variant = kBackgammon;
   uint8_t Die1 = 0;  // 0 marks a used die
   uint8_t Die2 = 0;
-  uint8_t DieChoice = 1;  // the die the offered destination is computed with
+  uint8_t DieChoice = 1;       // the die the offered destination is computed with
   bool DoublesActive = false;  // a completed move uses no die up
   bool EnteringFromBar = false;
   bool GameOver = false;

@@ -18,16 +18,15 @@ struct MoveCase {
 TEST(CanMoveFrom, DecidesByTheDiceLeftTheTargetAndTheBearOffRule) {
   const MoveCase cases[] = {
       {"exact bear-off with the 5", MakeGame(1, {{20, 1}, {22, 1}, {25, 13}}, 6, 5), 20, true},
-      {"both dice overshoot with a pip behind", MakeGame(1, {{20, 1}, {22, 1}, {25, 13}}, 6, 5),
-       22, false},
+      {"both dice overshoot with a pip behind", MakeGame(1, {{20, 1}, {22, 1}, {25, 13}}, 6, 5), 22,
+       false},
       {"overshoot once nothing is behind", MakeGame(1, {{22, 1}, {25, 14}}, 6, 0), 22, true},
       {"both targets blocked", MakeGame(1, {{5, 1}, {8, -2}, {9, -2}}, 3, 4), 5, false},
       {"a lone opposing pip does not block", MakeGame(1, {{5, 1}, {8, -2}, {9, -1}}, 3, 4), 5,
        true},
       {"own pips never block", MakeGame(1, {{5, 1}, {8, 3}}, 3, 3), 5, true},
       {"used dice move nothing", MakeGame(1, {{5, 1}}, 0, 0), 5, false},
-      {"no bear-off while a pip is outside home", MakeGame(1, {{19, 1}, {18, 1}}, 6, 6), 19,
-       false},
+      {"no bear-off while a pip is outside home", MakeGame(1, {{19, 1}, {18, 1}}, 6, 6), 19, false},
       {"no bear-off while a pip is at START",
        MakeGame(1, {{Start1, 1}, {24, 14}}, 6, 5, kAceyDeucey), 24, false},
       {"START enters from the origin", MakeGame(1, {{Start1, 1}, {24, 14}}, 6, 5, kAceyDeucey),
@@ -67,7 +66,7 @@ struct DestinationCase {
   GameState game;
   int source;
   int dieChoice;
-  int cursor;        // the destination offered
+  int cursor;  // the destination offered
   int dieChoiceAfter;
   bool sameForPlayer2;  // player 2 has no look-ahead
 };
@@ -80,19 +79,18 @@ GameState LookAhead(int die1, int die2) {
 
 TEST(ChooseDestination, OffersTheTargetOfTheChosenDie) {
   const DestinationCase cases[] = {
-      {"bear-off beyond home, nothing behind", MakeGame(1, {{20, 1}, {22, 1}}, 6, 5), 20, 1, 26,
-       1, true},
-      {"exact bear-off with die 2", MakeGame(1, {{20, 1}, {22, 1}}, 6, 5), 20, 2, 25, 2, true},
-      {"die 1 blocked gives die 2 at once", MakeGame(1, {{5, 1}, {8, -2}}, 3, 4), 5, 1, 9, 2,
+      {"bear-off beyond home, nothing behind", MakeGame(1, {{20, 1}, {22, 1}}, 6, 5), 20, 1, 26, 1,
        true},
+      {"exact bear-off with die 2", MakeGame(1, {{20, 1}, {22, 1}}, 6, 5), 20, 2, 25, 2, true},
+      {"die 1 blocked gives die 2 at once", MakeGame(1, {{5, 1}, {8, -2}}, 3, 4), 5, 1, 9, 2, true},
       {"die 1 used", MakeGame(1, {{5, 1}}, 0, 4), 5, 1, 9, 2, true},
       {"die 2 asked for", MakeGame(1, {{5, 1}}, 3, 4), 5, 2, 9, 2, true},
       {"die 1 overshoots with a pip behind: the exact home", MakeGame(1, {{19, 1}, {22, 1}}, 3, 1),
        22, 1, 25, 1, true},
       {"die 1 overshoots with a pip behind: nothing, die 2 not tried",
        MakeGame(1, {{19, 1}, {22, 1}}, 4, 1), 22, 1, kNoDestination, 1, true},
-      {"die 1 overshoots with a pip behind: die 2 on request", MakeGame(1, {{19, 1}, {22, 1}}, 4, 1),
-       22, 2, 23, 2, true},
+      {"die 1 overshoots with a pip behind: die 2 on request",
+       MakeGame(1, {{19, 1}, {22, 1}}, 4, 1), 22, 2, 23, 2, true},
       {"START measured from the origin", MakeGame(1, {{Start1, 2}}, 3, 4, kAceyDeucey), Start1, 1,
        3, 1, true},
       {"player 1 steered to the order that keeps a move", LookAhead(3, 5), 1, 1, 6, 2, false},
@@ -161,21 +159,21 @@ struct DieCase {
 
 TEST(UseDie, ClearsTheDieTheMoveUsed) {
   const DieCase cases[] = {
-      {1, 5, 8, 3, 4, false, 0, 4},       // the die that reaches the target
+      {1, 5, 8, 3, 4, false, 0, 4},  // the die that reaches the target
       {1, 5, 9, 3, 4, false, 3, 0},
-      {1, 20, 25, 6, 5, false, 6, 0},     // exact bear-off uses the exact die
-      {1, 22, 25, 6, 0, false, 0, 0},     // the one die left
-      {1, 23, 25, 4, 3, false, 4, 0},     // both overshoot: the smaller
+      {1, 20, 25, 6, 5, false, 6, 0},  // exact bear-off uses the exact die
+      {1, 22, 25, 6, 0, false, 0, 0},  // the one die left
+      {1, 23, 25, 4, 3, false, 4, 0},  // both overshoot: the smaller
       {1, 23, 25, 3, 4, false, 0, 4},
-      {1, 22, 25, 2, 5, false, 2, 0},     // one short, one over: the overshooting one
+      {1, 22, 25, 2, 5, false, 2, 0},  // one short, one over: the overshooting one
       {1, 22, 25, 5, 2, false, 0, 2},
-      {1, 0, 3, 3, 5, false, 0, 5},       // bar entry from the origin
+      {1, 0, 3, 3, 5, false, 0, 5},  // bar entry from the origin
       {-1, 3, 0, 2, 5, false, 2, 0},
       {-1, 5, 0, 2, 6, false, 2, 0},
-      {-1, 2, 0, 4, 3, false, 4, 0},      // both overshoot: the smaller
-      {-1, 25, 22, 3, 1, false, 0, 1},    // START from the origin
-      {1, 5, 9, 4, 4, true, 4, 4},        // a double's first two moves use nothing
-      {1, 5, 9, 4, 4, false, 0, 4},       // its third uses die 1, its fourth die 2
+      {-1, 2, 0, 4, 3, false, 4, 0},    // both overshoot: the smaller
+      {-1, 25, 22, 3, 1, false, 0, 1},  // START from the origin
+      {1, 5, 9, 4, 4, true, 4, 4},      // a double's first two moves use nothing
+      {1, 5, 9, 4, 4, false, 0, 4},     // its third uses die 1, its fourth die 2
       {1, 9, 13, 0, 4, false, 0, 0},
   };
   for (const DieCase& c : cases) {
@@ -201,8 +199,8 @@ TEST(MoveSteps, HitALonePipToItsOwnersBarAndReportEachStep) {
   EXPECT_EQ(game.Board[5], 0);
   EXPECT_EQ(game.Board[8], 1);
   EXPECT_EQ(game.Board[Bar2], -1);
-  EXPECT_EQ(seen.steps, (std::vector<std::string>{"removed 5 of 1", "hit to 26",
-                                                  "added 8 now 1 colour 14"}));
+  EXPECT_EQ(seen.steps,
+            (std::vector<std::string>{"removed 5 of 1", "hit to 26", "added 8 now 1 colour 14"}));
 
   GameState p2 = MakeGame(-1, {{10, -3}, {7, 1}}, 3, 4);
   seen.steps.clear();
@@ -211,8 +209,8 @@ TEST(MoveSteps, HitALonePipToItsOwnersBarAndReportEachStep) {
   EXPECT_EQ(p2.Board[10], -2);
   EXPECT_EQ(p2.Board[7], -1);
   EXPECT_EQ(p2.Board[Bar1], 1);
-  EXPECT_EQ(seen.steps, (std::vector<std::string>{"removed 10 of 3", "hit to -1",
-                                                  "added 7 now 1 colour 9"}));
+  EXPECT_EQ(seen.steps,
+            (std::vector<std::string>{"removed 10 of 3", "hit to -1", "added 7 now 1 colour 9"}));
 }
 
 TEST(MoveSteps, OwnPipsStackAndHomesTakeClampedTargets) {
@@ -258,9 +256,8 @@ TEST(NoEntryPossible, OnlyWithBarPipsAndSixBlockedEntryPoints) {
   const Case cases[] = {
       {"all six blocked",
        MakeGame(1, {{Bar1, 1}, {1, -2}, {2, -2}, {3, -2}, {4, -3}, {5, -2}, {6, -2}}, 1, 2), true},
-      {"one lone pip", MakeGame(1, {{Bar1, 1}, {1, -2}, {2, -2}, {3, -2}, {4, -1}, {5, -2}, {6, -2}},
-                                1, 2),
-       false},
+      {"one lone pip",
+       MakeGame(1, {{Bar1, 1}, {1, -2}, {2, -2}, {3, -2}, {4, -1}, {5, -2}, {6, -2}}, 1, 2), false},
       {"nothing on the bar",
        MakeGame(1, {{1, -2}, {2, -2}, {3, -2}, {4, -2}, {5, -2}, {6, -2}}, 1, 2), false},
       {"START pips play no part",

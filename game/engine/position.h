@@ -10,9 +10,7 @@
 namespace position {
 
 // A slot outside the board reads 0, as the slack slots beyond either home do.
-inline int Count(const BoardCounts& board, int slot) {
-  return board.Holds(slot) ? board[slot] : 0;
-}
+inline int Count(const BoardCounts& board, int slot) { return board.Holds(slot) ? board[slot] : 0; }
 
 inline bool Blocked(const BoardCounts& board, int side, int point) {
   return side == 1 ? Count(board, point) <= -2 : Count(board, point) >= 2;

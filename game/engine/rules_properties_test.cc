@@ -69,10 +69,11 @@ int PipsOf(const BoardCounts& b, int side) {
 }
 
 std::string Describe(const GameState& g) {
-  std::string text = "side " + std::to_string(g.SideToMove) + " dice " +
-                     std::to_string(g.Die1) + "," + std::to_string(g.Die2) + " board";
+  std::string text = "side " + std::to_string(g.SideToMove) + " dice " + std::to_string(g.Die1) +
+                     "," + std::to_string(g.Die2) + " board";
   for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-    if (g.Board[slot] != 0) text += " " + std::to_string(slot) + ":" + std::to_string(g.Board[slot]);
+    if (g.Board[slot] != 0)
+      text += " " + std::to_string(slot) + ":" + std::to_string(g.Board[slot]);
   }
   return text;
 }
@@ -254,8 +255,10 @@ TEST(RulesProperties, PlayerTwoIsPlayerOneMirrored) {
     for (int side : {1, -1}) {
       for (int n = 0; n < kPipsPerSide; ++n) {
         const int r = static_cast<int>(random.Next() * 27);
-        const int slot = r == 24 ? StartSlot(side) : r == 25 ? Bar(side) : r == 26 ? OwnHome(side)
-                                                                                  : r + 1;
+        const int slot = r == 24   ? StartSlot(side)
+                         : r == 25 ? Bar(side)
+                         : r == 26 ? OwnHome(side)
+                                   : r + 1;
         if (side * g.Board[slot] < 0) continue;
         g.Board[slot] = static_cast<int16_t>(g.Board[slot] + side);
       }

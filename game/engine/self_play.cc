@@ -15,7 +15,8 @@ int16_t MirrorSlot(int16_t slot) {
 void MirrorInto(const GameState& game, GameState& mirror) {
   mirror.Board.Clear();
   for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
-    if (mirror.Board.Holds(25 - slot)) mirror.Board[25 - slot] = static_cast<int16_t>(-game.Board[slot]);
+    if (mirror.Board.Holds(25 - slot))
+      mirror.Board[25 - slot] = static_cast<int16_t>(-game.Board[slot]);
   }
   mirror.SideToMove = -1;
   mirror.Variant = game.Variant;
@@ -82,6 +83,7 @@ class Driver {
     if (g.Board[Home1] >= kPipsPerSide) ++result.wins1;
     if (g.Board[Home2] <= -kPipsPerSide) ++result.wins2;
     for (int slot = Start1; slot <= Start2; ++slot) sum_.Add(g.Board[slot]);
+    result.lastBoard = g.Board;
     ++result.games;
   }
 
@@ -127,13 +129,14 @@ class Driver {
       rollPending = false;
       Roll();
       g.DoublesActive = g.Die1 == g.Die2;
-      bool aceyBonus = g.Variant == kAceyDeucey && g.Die1 + g.Die2 == 3 && g.Die1 * g.Die2 == 2;
+      bool aceyBonus = g.Variant == kAceyDeucey &&
+                       ((g.Die1 == 1 && g.Die2 == 2) || (g.Die1 == 2 && g.Die2 == 1));
       int movesInRoll = g.DoublesActive ? 4 : 2;
       int moveNumber = 0;
       while (!g.GameOver && !turnOver && moveNumber < movesInRoll) {
         ++moveNumber;
         int16_t from = 0, to = 0;
-        turnOver = !ComputerMoveForSide(g, from, to);
+        turnOver = !ComputerMoveForSide(g, from, to, observer_);
         if (!turnOver) {
           RemovePip(g, from, observer_);
           AddPip(g, g.Mover().Color, to, observer_);
@@ -168,11 +171,12 @@ class Driver {
 
 }  // namespace
 
-bool ComputerMoveForSide(GameState& game, int16_t& FromSlot, int16_t& ToSlot) {
-  if (game.SideToMove == -1) return DecideComputerMove(game, FromSlot, ToSlot);
+bool ComputerMoveForSide(GameState& game, int16_t& FromSlot, int16_t& ToSlot,
+                         BoardObserver* observer) {
+  if (game.SideToMove == -1) return DecideComputerMove(game, FromSlot, ToSlot, observer);
   GameState mirror;
   MirrorInto(game, mirror);
-  const bool moved = DecideComputerMove(mirror, FromSlot, ToSlot);
+  const bool moved = DecideComputerMove(mirror, FromSlot, ToSlot, observer);
   TakeBack(mirror, game);
   FromSlot = MirrorSlot(FromSlot);
   ToSlot = MirrorSlot(ToSlot);

@@ -18,6 +18,7 @@ struct SelfPlayResult {
   int unfinished = 0;  // games stopped at the turn limit
   long moves = 0;
   long turns = 0;
+  BoardCounts lastBoard;  // how the last game ended
 };
 
 // A game stops unfinished after this many pairs of turns (two sides that can't enter would
@@ -31,6 +32,7 @@ SelfPlayResult SelfPlay(int games, platform::RandomSource& random,
 
 // The computer's choice of move for the side to move, player 1 included (played on the board
 // seen from the other side); false when nothing can move.
-bool ComputerMoveForSide(GameState& game, int16_t& FromSlot, int16_t& ToSlot);
+bool ComputerMoveForSide(GameState& game, int16_t& FromSlot, int16_t& ToSlot,
+                         BoardObserver* observer = nullptr);
 // The computer's double after a 1-2, for the side to move.
 void ComputerDoublesForSide(GameState& game);
