@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/engine/board_setup.h"
+#include "game/engine/move_rules.h"
 #include "game/engine/play_test_support.h"
 
 namespace {
@@ -186,31 +187,33 @@ TEST(BoardScreen, AllPipsInBlackBlankThemButKeepTheHomeLetters) {
   EXPECT_EQ(f.Attr(27, 5), Attr(f.game.Player2.Color));
 }
 
-// Stack steps as the rules report them, on a drawn board.
+// Stack steps made by the rules' own RemovePip and AddPip, on a drawn board.
 class StackSteps : public ::testing::Test {
  protected:
   StackSteps() {
     f.game.Board.Clear();
     f.board.DrawBoardFrame();
   }
-  // A slot given n pips one by one, as the rules would add them.
+  // n pips of the side to move put on the slot one by one.
   void Fill(int slot, int n, uint8_t colour) {
-    for (int k = 1; k <= n; ++k) {
-      f.game.Board[slot] = static_cast<int16_t>(f.game.Board[slot] + 1);
-      f.board.PipAdded(static_cast<int16_t>(slot), k, colour);
-    }
+    for (int k = 0; k < n; ++k) AddPip(f.game, colour, static_cast<int16_t>(slot), &f.board);
   }
+  void Remove(int slot) { RemovePip(f.game, static_cast<int16_t>(slot), &f.board); }
   PlayFixture f;
 };
 
 TEST_F(StackSteps, AStackShowsSevenPipsAndTheEighthIsOnlyCounted) {
   struct Case {
-    int slot, column, firstRow, step;
+    int side, slot, column, firstRow, step;
     uint8_t glyph;
-  } cases[] = {
-      {1, 30, 4, 1, 223}, {13, 74, 18, -1, 220}, {24, 30, 18, -1, 220}, {12, 74, 4, 1, 223}};
+  } cases[] = {{1, 1, 30, 4, 1, 223},
+               {-1, 13, 74, 18, -1, 220},
+               {1, 24, 30, 18, -1, 220},
+               {-1, 12, 74, 4, 1, 223}};
   for (const Case& c : cases) {
+    f.game.SideToMove = static_cast<int16_t>(c.side);
     Fill(c.slot, 9, 10);
+    EXPECT_EQ(f.game.Board[c.slot], 9 * c.side);
     for (int k = 0; k < 7; ++k) {
       EXPECT_EQ(f.Char(c.column + 1, c.firstRow + k * c.step), c.glyph) << c.slot << " " << k;
     }
@@ -219,10 +222,10 @@ TEST_F(StackSteps, AStackShowsSevenPipsAndTheEighthIsOnlyCounted) {
 
     // Nine to eight and eight to seven change nothing; seven to six erases the top pip.
     const int top = c.firstRow + 6 * c.step;
-    f.board.PipRemoved(static_cast<int16_t>(c.slot), 9);
-    f.board.PipRemoved(static_cast<int16_t>(c.slot), 8);
+    Remove(c.slot);
+    Remove(c.slot);
     EXPECT_EQ(f.Row(top, c.column, c.column + 2), std::string(3, static_cast<char>(c.glyph)));
-    f.board.PipRemoved(static_cast<int16_t>(c.slot), 7);
+    Remove(c.slot);
     EXPECT_EQ(f.Row(top, c.column, c.column + 2), "   ") << c.slot;
     EXPECT_EQ(f.Char(c.column, top - c.step), c.glyph) << c.slot;
   }
@@ -232,37 +235,41 @@ TEST_F(StackSteps, BearingOffCoversTheHomeLettersAndARedrawPutsThemBack) {
   f.game.SideToMove = -1;
   Fill(Home2, 1, 9);
   EXPECT_EQ(f.Row(5, 26, 28), " H ");
-  for (int k = 2; k <= 5; ++k) {
-    f.game.Board[Home2] = static_cast<int16_t>(-k);
-    f.board.PipAdded(Home2, k, 9);
-  }
+  Fill(Home2, 4, 9);
   for (int row = 5; row <= 8; ++row) {
     EXPECT_EQ(f.Row(row, 26, 28), std::string(3, static_cast<char>(223))) << row;
     EXPECT_EQ(f.Attr(27, row), Attr(9)) << row;
   }
+  f.game.Player2.Color = 13;
   f.board.DrawAllPips(f.game.Player1.Color, f.game.Player2.Color);
   const std::string glyph(1, static_cast<char>(223));
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(f.Row(5 + i, 26, 28), glyph + "HOME"[i] + glyph);
-    EXPECT_EQ(f.Attr(27, 5 + i), Attr(f.game.Player2.Color));
+    EXPECT_EQ(f.Attr(27, 5 + i), Attr(13));
   }
 }
 
 TEST_F(StackSteps, BarAndStartStepsRedrawTheirCounts) {
-  f.game.Board[Bar1] = 2;
-  f.game.Board[Start2] = -11;
-  f.board.PipRemoved(Bar1, 3);
-  f.board.PipRemoved(Start2, 12);
+  f.game.Variant = kAceyDeucey;
+  f.game.Board[Bar1] = 3;
+  f.game.Board[Start1] = 12;
+  f.game.EnteringFromBar = true;
+  Remove(Home2);  // a bar entry comes as the entry origin
+  f.game.EnteringFromBar = false;
+  Remove(Start1);
   EXPECT_EQ(f.Row(9, 15, 16), " 2");
-  EXPECT_EQ(f.Row(13, 5, 6), "11");
+  EXPECT_EQ(f.Row(9, 5, 6), "11");
   EXPECT_EQ(f.Attr(16, 9), kWhite);
-  // A hit shows on the bar counts only; the point keeps the arriving pip's image.
+
+  // A hit shows on the bar counts only; the point shows the arriving pip.
+  f.game.SideToMove = -1;
   Fill(5, 1, 9);
-  f.game.Board[Bar2] = -1;
-  f.board.PipHit(Bar2);
-  f.board.PipAdded(5, 1, 10);
+  f.game.SideToMove = 1;
+  Fill(5, 1, 10);
+  EXPECT_EQ(f.game.Board[Bar2], -1);
   EXPECT_EQ(f.Row(13, 15, 16), " 1");
   EXPECT_EQ(f.Attr(47, 4), Attr(10));
+  EXPECT_EQ(f.Char(47, 5), ' ');
 }
 
 TEST(MoveArrows, EachSlotHasItsArrowAboveOrBelowItsColumn) {
