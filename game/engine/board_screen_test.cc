@@ -442,3 +442,23 @@ TEST(DiceView, TheDiceTumbleThreeTimesAndOnlyTheLastRollCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardScreen, ARedrawLeavesTheSideToMoveItsCursorAndTheBoardAsTheyWere) {
+  PlayFixture f;
+  StandardPosition(f.game);
+  f.game.SideToMove = -1;
+  f.game.Player2.Cursor = 13;
+  f.game.Player1.Cursor = 19;
+  const BoardCounts board = f.game.Board;
+  f.board.DrawBoardFrame();
+  f.board.DrawAllPips(f.game.Player1.Color, f.game.Player2.Color);
+  f.board.DrawAllPips(0, 0);
+  EXPECT_EQ(f.game.Board, board);
+  EXPECT_EQ(f.game.SideToMove, -1);
+  EXPECT_EQ(f.game.Player2.Cursor, 13);
+  EXPECT_EQ(f.game.Player1.Cursor, 19);
+}
+
+}  // namespace
