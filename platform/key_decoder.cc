@@ -193,7 +193,11 @@ void KeyDecoder::Step(uint8_t byte, std::string& keys, std::vector<MouseReport>&
     case State::kX10Mouse:
       pending_.push_back(static_cast<char>(byte));
       if (pending_.size() == 6) {
-        mouse.push_back(X10Mouse(std::string_view(pending_).substr(3)));
+        const std::string_view report = std::string_view(pending_).substr(3);
+        // Each byte is 32 above its value; one below 32 is no report.
+        bool valid = true;
+        for (char c : report) valid = valid && static_cast<uint8_t>(c) >= 32;
+        if (valid) mouse.push_back(X10Mouse(report));
         Reset();
       }
       return;

@@ -182,8 +182,9 @@ TEST(KeyDecoderTest, X10MouseReportsAreTakenOutToo) {
 }
 
 TEST(KeyDecoderTest, MalformedMouseReportsAreDropped) {
-  const Decoded d = Decode("\x1b[<0;12Ma\x1b[<0;0;0Mb\x1b[<;;Mc\x1b[<0;99999999999;1Md");
-  EXPECT_EQ(d.keys, "abcd");
+  const Decoded d = Decode("\x1b[<0;12Ma\x1b[<0;0;0Mb\x1b[<;;Mc\x1b[<0;99999999999;1Md"
+                           "\x1b[M\x1b\x1b[e");
+  EXPECT_EQ(d.keys, "abcde");
   ASSERT_EQ(d.mouse.size(), 1u);  // the huge column is kept capped, never wrapped negative
   EXPECT_GT(d.mouse[0].column, 80);
 }
@@ -198,7 +199,8 @@ TEST(KeyDecoderTest, RandomBytesNeverMakeAStrayExtendedKey) {
                                    scan::kDown, scan::kPageDown, scan::kInsert, scan::kDelete,
                                    0x0F};
   std::mt19937 rng(7);
-  const std::string alphabet = std::string("\x1b[O;<~$^MmABCDPQRSHF0123456789\x7f\x00\xC3\xA9", 44);
+  static const char kAlphabet[] = "\x1b[O;<~$^MmABCDPQRSHF0123456789\x7f\x00\xC3\xA9";
+  const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
   for (int round = 0; round < 2000; ++round) {
     std::string bytes;
     const int length = static_cast<int>(rng() % 24);

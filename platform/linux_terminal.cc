@@ -66,7 +66,7 @@ bool LinuxTerminal::IsThisTerminal(int fd) const {
 
 bool LinuxTerminal::Take() {
   if (taken_) return true;
-  if (fd_ < 0) return false;
+  if (fd_ < 0 || closed_) return false;
   // A program started in the background must not stop on its first write or mode change.
   const pid_t foreground = ::tcgetpgrp(fd_);
   if (foreground >= 0 && foreground != ::getpgrp()) {
@@ -203,10 +203,12 @@ void LinuxTerminal::GiveUp() {
 }
 
 void LinuxTerminal::Close() {
-  if (!taken_) return;
-  Flush();
-  if (mode_) mode_->Leave("\r\n");
-  taken_ = false;
+  if (taken_) {
+    Flush();
+    if (mode_) mode_->Leave("\r\n");
+    taken_ = false;
+  }
+  closed_ = true;
 }
 
 }  // namespace platform

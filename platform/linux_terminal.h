@@ -58,7 +58,7 @@ class LinuxTerminal {
   void Resume();
   // The terminal is the caller's line: give it up for good, leaving its modes as they were.
   void GiveUp();
-  // Flushes the last screen and restores the terminal, the prompt below the screen.
+  // Flushes the last screen and restores the terminal for good, the prompt below the screen.
   void Close();
 
   const Stats& stats() const { return stats_; }
@@ -72,6 +72,7 @@ class LinuxTerminal {
   int fd_ = -1;
   bool mouse_;
   bool taken_ = false;
+  bool closed_ = false;  // restored for the program's end: never taken again
   std::unique_ptr<TerminalMode> mode_;
   SysopScreen screen_;
   KeyDecoder decoder_;
