@@ -63,11 +63,25 @@ void Install(int sig, void (*handler)(int), int flags) {
   if (::sigaction(sig, &action, &previous[sig]) == 0) saved[sig] = true;
 }
 
+// A signal that whoever started us ignores (nohup, a background job) stays ignored.
+void InstallUnlessIgnored(int sig, void (*handler)(int), int flags) {
+  struct sigaction current {};
+  if (::sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
+  Install(sig, handler, flags);
+}
+
 }  // namespace
 
 SignalHandlers::SignalHandlers() {
-  for (int sig : kHangupSignals) Install(sig, OnHangup, 0);
-  for (int sig : kFatalSignals) Install(sig, OnFatal, SA_RESETHAND | SA_NODEFER);
+  for (int sig : kHangupSignals) InstallUnlessIgnored(sig, OnHangup, 0);
+  for (int sig : kFatalSignals) {
+    const bool fromOutside = sig == SIGINT || sig == SIGQUIT;
+    if (fromOutside) {
+      InstallUnlessIgnored(sig, OnFatal, SA_RESETHAND | SA_NODEFER);
+    } else {
+      Install(sig, OnFatal, SA_RESETHAND | SA_NODEFER);
+    }
+  }
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGTSTP, OnStop, SA_RESTART);

@@ -5,6 +5,7 @@
 // (SIGINT and SIGQUIT sent from outside, since raw mode keeps the keys from raising them, and
 // crashes such as SIGSEGV or SIGABRT) restores the terminal first, then ends it as it would
 // have ended. SIGPIPE is ignored: a write to a line whose peer has gone fails with EPIPE.
+// SIGHUP, SIGTERM, SIGINT and SIGQUIT stay ignored when they were ignored at the start.
 namespace platform {
 
 class SignalHandlers {

@@ -251,6 +251,7 @@ PtyProgram::PtyProgram(const ProgramOptions& options)
       if (null > 2) close(null);
     }
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+    for (int sig : options.ignoredSignals) signal(sig, SIG_IGN);
     setenv("TERM", "xterm", 1);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;

@@ -121,6 +121,8 @@ struct ProgramOptions {
   // Standard input, output and error on /dev/null instead of the terminal, which stays the
   // controlling terminal (as for a door whose standard descriptors are the caller's line).
   bool standardStreamsToNull = false;
+  // Signals the program inherits as ignored (as from nohup or a background start).
+  std::vector<int> ignoredSignals;
 };
 
 // A program on the sysop's terminal: the slave of a pseudo-terminal is its controlling

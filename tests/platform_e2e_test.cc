@@ -105,6 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
                     WayOut{"Crash", "k", 0, -1, SIGSEGV}, WayOut{"Abort", "a", 0, -1, SIGABRT}),
     [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
+TEST(PlatformEndToEnd, SignalsIgnoredAtTheStartStayIgnored) {
+  ProgramOptions o = Probe();
+  o.ignoredSignals = {SIGINT, SIGHUP};
+  Started s(o);
+  s.p.Signal(SIGINT);
+  s.p.Signal(SIGHUP);
+  s.p.Send("z");
+  EXPECT_TRUE(s.p.WaitForText("KEYS 7A"));
+  EXPECT_TRUE(s.p.Running());
+  s.p.Signal(SIGTERM);
+  ASSERT_TRUE(s.p.WaitForExit());
+  EXPECT_EQ(s.p.ExitCode(), 0);
+}
+
 TEST(PlatformEndToEnd, CtrlCIsAKeyNotASignal) {
   Started s(Probe());
   s.p.Send("\x03\x1c");
@@ -130,6 +144,21 @@ TEST(PlatformEndToEnd, ResizeRepaintsAndASmallerTerminalIsNotScrolled) {
   EXPECT_EQ(s.p.Screen().Byte(2, 1), 1);
   EXPECT_EQ(s.p.Screen().RowText(10, 1, 5), "READY");
   EXPECT_EQ(s.p.Screen().RowText(10, 61, 80), std::string(20, ' '));
+}
+
+// A program stopped from outside and continued takes its modes back and repaints.
+TEST(PlatformEndToEnd, ContinuedProgramRepaintsItsScreen) {
+  Started s(Probe());
+  s.p.Signal(SIGSTOP);
+  termios cooked = s.p.Modes();
+  cooked.c_lflag |= ICANON | ECHO;  // what a shell would do meanwhile
+  tcsetattr(s.p.Fd(), TCSANOW, &cooked);
+  const size_t mark = s.p.Received().size();
+  s.p.Signal(SIGCONT);
+  ASSERT_TRUE(s.p.WaitFor([&] { return s.p.Received().find("\x1b[2J", mark) != std::string::npos; }, 3000));
+  EXPECT_TRUE(s.p.WaitFor([&] { return !CookedModes(s.p.Modes()); }, 3000));
+  s.p.Send("z");
+  EXPECT_TRUE(s.p.WaitForText("KEYS 7A"));
 }
 
 TEST(PlatformEndToEnd, MouseReportsBecomeDriverPresses) {
