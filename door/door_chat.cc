@@ -99,9 +99,7 @@ class ChatScreen {
     if (side.cursor.row > kCallerLastRow) ScrollCaller(side);
   }
 
-  void Goto(Cursor c) {
-    door_.GotoXY(static_cast<uint8_t>(c.column), static_cast<uint8_t>(c.row));
-  }
+  void Goto(Cursor c) { door_.GotoXY(static_cast<uint8_t>(c.column), static_cast<uint8_t>(c.row)); }
 
  private:
   Cursor LocalCursor() { return Cursor{door_.Console().WhereX(), door_.Console().WhereY()}; }
@@ -122,8 +120,7 @@ class ChatScreen {
 
   // The sysop's half keeps only its last full line, moved to row 1; typing goes on in row 2.
   void ScrollSysop(ChatSide& side) {
-    const std::string line =
-        ScreenRowText(door_.Console().Video(), 1, 79, side.cursor.row - 1);
+    const std::string line = ScreenRowText(door_.Console().Video(), 1, 79, side.cursor.row - 1);
     door_.ClearAbove();
     side.cursor = Cursor{1, 1};
     Goto(side.cursor);
@@ -133,8 +130,7 @@ class ChatScreen {
 
   // The caller's half keeps only its last full line, moved to row 14; typing goes on in row 15.
   void ScrollCaller(ChatSide& side) {
-    const std::string line =
-        ScreenRowText(door_.Console().Video(), 1, 79, side.cursor.row - 1);
+    const std::string line = ScreenRowText(door_.Console().Video(), 1, 79, side.cursor.row - 1);
     door_.Console().GotoXY(1, 14);
     door_.Console().Write(std::string(800, ' '));
     door_.GotoXY(1, 14);

@@ -31,7 +31,7 @@ TEST(Chat, BannerAndDividerOnBothScreens) {
   EXPECT_TRUE(f.SentHas(" The SySop Wants To Chat  !!!! \r\n"));
   EXPECT_TRUE(f.SentHas(" Hang on a second..\r\n"));
   EXPECT_TRUE(f.SentHas("\x1b[13;1H" + divider + "\r\n"));
-  EXPECT_TRUE(f.SentHas("\x1b[37;1;47m\x1b[13;1H"));  // white on light grey
+  EXPECT_TRUE(f.SentHas("\x1b[0;37;1;47m\x1b[13;1H"));  // white on light grey
   EXPECT_FALSE(f.door.ChatRequested);
 }
 

@@ -41,9 +41,8 @@ TEST(InactivityRule, WarnsAtTheThirdMinuteChangeAndRemovesAtTheFourth) {
     bool warned, aborted;
   } steps[] = {
       {10, 0, 30, 0, false, false},  // the watch starts here
-      {10, 0, 59, 0, false, false},  {10, 1, 0, 1, false, false},
-      {10, 1, 30, 1, false, false},  {10, 2, 0, 2, false, false},
-      {10, 3, 0, 3, true, false},    {10, 4, 0, 4, true, true},
+      {10, 0, 59, 0, false, false}, {10, 1, 0, 1, false, false}, {10, 1, 30, 1, false, false},
+      {10, 2, 0, 2, false, false},  {10, 3, 0, 3, true, false},  {10, 4, 0, 4, true, true},
   };
   for (const Step& s : steps) {
     f.fake.clock.SetTime(s.hour, s.minute, s.second);
@@ -150,7 +149,7 @@ TEST(Waits, AskYesNoAnswersAndEchoes) {
     bool answer;
     const char* echo;
   } cases[] = {
-      {"y", true, "Yes"}, {"Y", true, "Yes"}, {"\r", true, "Yes"},
+      {"y", true, "Yes"},  {"Y", true, "Yes"},  {"\r", true, "Yes"},
       {"n", false, "No "}, {"N", false, "No "}, {"a1 \x7f\x01n", false, "No "},
   };
   for (const Case& c : cases) {

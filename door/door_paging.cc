@@ -26,8 +26,7 @@ void Door::PageSysop() {
   WriteLn(" You May Page the SysOp between the Hours of " + start + " and " + end + ".");
 
   // The window ends on the same day: it never reaches past midnight.
-  const bool inWindow =
-      MinuteOfDay() >= PageStart && MinuteOfDay() <= PageStart + 60 * PageHours;
+  const bool inWindow = MinuteOfDay() >= PageStart && MinuteOfDay() <= PageStart + 60 * PageHours;
   if (!inWindow) {
     SetColor(15, 0);
     WriteLn("");

@@ -14,8 +14,8 @@ constexpr int kSweepTones = 101;  // one tone per step of a sweep
 constexpr int kSweepsPerRing = 11;
 
 int Tones(const platform::FakeSpeaker& speaker) {
-  return static_cast<int>(std::count_if(speaker.tones.begin(), speaker.tones.end(),
-                                        [](int hz) { return hz >= 1000; }));
+  return static_cast<int>(
+      std::count_if(speaker.tones.begin(), speaker.tones.end(), [](int hz) { return hz >= 1000; }));
 }
 
 int Pauses(const platform::FakeClock& clock, int ms) {
@@ -61,11 +61,12 @@ TEST(Paging, WindowEndsIncludedAndNeverPastMidnight) {
     int16_t start, hours;
     int hour, minute;
     bool open, tooEarly;
-  } cases[] = {
-      {420, 15, 7, 0, true, false},  {420, 15, 22, 0, true, false},
-      {420, 15, 22, 1, false, false}, {420, 15, 6, 59, false, true},
-      {540, 15, 0, 30, false, true},  // a window to midnight does not go on after it
-  };
+  } cases[] =
+      {
+          {420, 15, 7, 0, true, false},   {420, 15, 22, 0, true, false},
+          {420, 15, 22, 1, false, false}, {420, 15, 6, 59, false, true},
+          {540, 15, 0, 30, false, true},  // a window to midnight does not go on after it
+      };
   for (const Case& c : cases) {
     ScheduledDoorFixture f;
     f.door.PageStart = c.start;
@@ -100,8 +101,9 @@ TEST(Paging, TenUnansweredAttemptsThenNoResponse) {
   EXPECT_FALSE(f.Shows("Attempt #11"));
   EXPECT_TRUE(f.Shows(" No Response .....\n\n Try again Later....\n\n Press <ENTER>.."));
   // The local cursor went back to the same place for every attempt.
-  EXPECT_TRUE(f.Shows(" Press <ESC> To Stop Paging...\n Paging The SysOp Now !\n"
-                      " User Requesting a Challenge!!\n SysOp ... press F1 to Chat! Attempt #10"));
+  EXPECT_TRUE(
+      f.Shows(" Press <ESC> To Stop Paging...\n Paging The SysOp Now !\n"
+              " User Requesting a Challenge!!\n SysOp ... press F1 to Chat! Attempt #10"));
   EXPECT_FALSE(f.door.Aborted);
   EXPECT_EQ(f.keys.Left(), 0u);
 }

@@ -13,7 +13,7 @@ namespace {
 
 namespace scan = platform::scan;
 
-constexpr int kConsoleBeepHz = 800;      // a BEL straight to the local console
+constexpr int kConsoleBeepHz = 800;       // a BEL straight to the local console
 constexpr int kInterpreterBeepHz = 2000;  // a BEL written through the door
 
 int Count(const std::vector<int>& tones, int hz) {

@@ -63,9 +63,9 @@ class ScheduledKeyboard : public platform::Keyboard {
 struct ScheduledDoorFixture {
   platform::FakePlatform fake;
   ScheduledKeyboard keys{fake.clock};
-  platform::Platform platform{fake.video, fake.console, keys,        fake.clock,
-                              fake.speaker, fake.random, fake.idle,  fake.child,
-                              fake.mouse,   fake.ports,  fake.exitChain, fake.system};
+  platform::Platform platform{fake.video,   fake.console, keys,           fake.clock,
+                              fake.speaker, fake.random,  fake.idle,      fake.child,
+                              fake.mouse,   fake.ports,   fake.exitChain, fake.system};
   SerialPort port{fake.ports, fake.exitChain};
   AnsiScreen screen{fake.console, fake.speaker, fake.clock};
   Door door{platform, screen, port};
@@ -128,8 +128,8 @@ struct RemoteDoorFixture {
   platform::FakeSerial serial;
   LineServicingClock clock{fake.clock, serial.hardware};
   LineServicingIdle idle{fake.idle, serial.hardware};
-  platform::Platform platform{fake.video,   fake.console, keys, clock,
-                              fake.speaker, fake.random,  idle, fake.child,
+  platform::Platform platform{fake.video,   fake.console,    keys,           clock,
+                              fake.speaker, fake.random,     idle,           fake.child,
                               fake.mouse,   serial.hardware, fake.exitChain, fake.system};
   SerialPort port{serial.hardware, fake.exitChain};
   AnsiScreen screen{fake.console, fake.speaker, fake.clock};

@@ -1,6 +1,6 @@
 // The built TAVDOR in local mode on a sysop's terminal: the title screen and menu, the two
-// instruction pages, the time keys on the status line, putting the caller out, and quitting
-// with the goodbye and exit code 0.
+// instruction pages, the time keys on the status line, the sysop's shell, putting the caller
+// out, and quitting with the goodbye and exit code 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,9 +37,7 @@ class TavdorLocalE2eTest : public ::testing::Test {
     return options;
   }
 
-  static std::string StatusLine(e2e::PtyProgram& program) {
-    return program.Screen().RowText(25);
-  }
+  static std::string StatusLine(e2e::PtyProgram& program) { return program.Screen().RowText(25); }
   // The minutes the status line shows, or -1.
   static int TimeShown(e2e::PtyProgram& program) {
     const std::string status = StatusLine(program);
@@ -105,6 +103,31 @@ TEST_F(TavdorLocalE2eTest, TimeKeysShowOnTheStatusLineAndF10EndsTheCall) {
   ASSERT_TRUE(program.WaitForExit(kWaitMs));
   EXPECT_EQ(program.ExitCode(), 0);
   EXPECT_FALSE(program.Screen().Contains(" Returning to DOS"));  // put out, no goodbye
+}
+
+TEST_F(TavdorLocalE2eTest, TheSysopsShellRunsAndTheMenuComesBack) {
+  e2e::ProgramOptions options = Local();
+  options.environment = {{"SHELL", "/bin/sh"}, {"PS1", "shell> "}};
+  e2e::PtyProgram program(options);
+  ASSERT_TRUE(AtMenu(program)) << program.Screen().Text();
+
+  program.Send("\x1bOS");  // F4
+  ASSERT_TRUE(program.WaitForText("shell> ", kWaitMs)) << program.Screen().Text();
+  program.Send("echo marker$((40+2))\r");
+  ASSERT_TRUE(program.WaitForText("marker42", kWaitMs)) << program.Screen().Text();
+  program.Send("exit\r");
+  // The door's screen is painted again and its keys answer as before.
+  ASSERT_TRUE(program.WaitFor(
+      [&] {
+        return !program.Screen().Contains("marker42") &&
+               program.Screen().Contains(" [Q]  Quit Back to BBS");
+      },
+      kWaitMs))
+      << program.Screen().Text();
+  program.Send("q");
+  ASSERT_TRUE(program.WaitForText(" Returning to DOS", kWaitMs)) << program.Screen().Text();
+  ASSERT_TRUE(program.WaitForExit(kWaitMs));
+  EXPECT_EQ(program.ExitCode(), 0);
 }
 
 }  // namespace

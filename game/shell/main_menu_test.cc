@@ -138,17 +138,16 @@ TEST(MainMenu, TheAnsiQuestion) {
     const char* answer;
     bool asked, menu;
   } cases[] = {
-      {nullptr, "Jane Caller", "n", true, false},
-      {nullptr, "Jane Caller", "\r", true, true},
-      {nullptr, "Jane Caller", "Y", true, true},
-      {"Jane Caller", "Jane Caller", "", false, true},
+      {nullptr, "Jane Caller", "n", true, false}, {nullptr, "Jane Caller", "\r", true, true},
+      {nullptr, "Jane Caller", "Y", true, true},  {"Jane Caller", "Jane Caller", "", false, true},
       {"Bobby Jones", "Bob", "y", true, true},  // a name inside another is not a match
       {"Bob", "Bobby", "y", true, true},
   };
   for (const Case& c : cases) {
     RemoteMenu f;
     f.door.UserName = c.name;
-    if (c.rankings) f.WriteRankings(ChampionLine("Ann Other", 9, 1) + ChampionLine(c.rankings, 3, 1));
+    if (c.rankings)
+      f.WriteRankings(ChampionLine("Ann Other", 9, 1) + ChampionLine(c.rankings, 3, 1));
     f.Caller(1500, c.answer);  // late enough for a known caller, who first pauses a second
     f.Caller(3000, "q");
     f.Run();
@@ -171,7 +170,7 @@ TEST(MainMenu, NoTimeLeftAtTheQuestionSaysSoAndClearsTheScreen) {
   EXPECT_TRUE(f.SentHas(" Out of Time... or Door File Configuration Error..   \r\n"));
   EXPECT_FALSE(f.SentHas("Sorry"));
   EXPECT_FALSE(f.SentHas(" Selection? =>"));
-  EXPECT_TRUE(f.Sent().ends_with("\x1b[37;1;40m\x1b[2J"));  // both screens cleared at the end
+  EXPECT_TRUE(f.Sent().ends_with("\x1b[0;37;1;40m\x1b[2J"));  // both screens cleared at the end
   EXPECT_EQ(f.Row(1), std::string(80, ' '));
 }
 
@@ -186,10 +185,13 @@ TEST(MainMenu, DispatchAndWhatEachPassResets) {
   f.keys.At(0, "xbbarp\x1bi\r\rq");
   f.Run();
   const std::vector<std::string> expected = {
-      "colors v0 c9 COMPUTER computer side1", "play v0 c9 COMPUTER computer side1",
+      "colors v0 c9 COMPUTER computer side1",
+      "play v0 c9 COMPUTER computer side1",
       // Backgammon keeps the colour of the sysop's last game; acey-deucey resets it.
-      "colors v0 c4 COMPUTER computer side1", "play v0 c4 COMPUTER computer side1",
-      "colors v1 c9 COMPUTER computer side1", "play v1 c9 COMPUTER computer side1",
+      "colors v0 c4 COMPUTER computer side1",
+      "play v0 c4 COMPUTER computer side1",
+      "colors v1 c9 COMPUTER computer side1",
+      "play v1 c9 COMPUTER computer side1",
       // The acey-deucey game was against the sysop too, whose colour stays for what follows.
       "champions v1 c4 COMPUTER computer side1",
   };
@@ -307,15 +309,16 @@ TEST(Instructions, TwoPagesWithCentredTitleBars) {
   f.keys.At(100, "x\r");
   f.keys.At(200, "\r");
   ShowInstructions(f.door);
-  const std::string bar = std::string(24, ' ') + "Instructions For Playing Tavlux" +
-                          std::string(24, ' ');
-  EXPECT_EQ(f.Row(1, 1, 79), bar);  // the second page's
+  const std::string bar =
+      std::string(24, ' ') + "Instructions For Playing Tavlux" + std::string(24, ' ');
+  EXPECT_EQ(f.Row(1, 1, 79), bar);                  // the second page's
   EXPECT_EQ(f.fake.video.Attr(1, 1) & 0x70, 0x70);  // on light grey
   EXPECT_EQ(f.Row(2), std::string(80, ' '));
   EXPECT_EQ(f.Row(3, 1, 40), "   Rolling Doubles:  If a player Rolls D");
   EXPECT_EQ(f.fake.video.Attr(4, 3), 0x0F);
-  EXPECT_TRUE(f.Shows("\n   Moving pips From the BAR :  Players are required to move all pips off\n"
-                      " the BAR before any other pip can be moved.\n\nPress <ENTER>..\n"));
+  EXPECT_TRUE(
+      f.Shows("\n   Moving pips From the BAR :  Players are required to move all pips off\n"
+              " the BAR before any other pip can be moved.\n\nPress <ENTER>..\n"));
   EXPECT_EQ(f.fake.video.Attr(1, 13), 0x0A);  // the prompt in light green
   EXPECT_EQ(f.keys.Left(), 0u);
 }

@@ -4,4 +4,3 @@
 
 void ChooseColors(GameContext&) {}
 void PlayGame(GameContext&) {}
-void ShowChampions(GameContext&) {}
