@@ -15,7 +15,7 @@ EmulationRecord AnsiEmulation() {
   r.SetText(R::kClearAbove, "1J");
   r.SetText(R::kClearBelow, "0J");
   r.SetText(R::kClearEol, "K");
-  r.SetText(R::kColorTemplate, "\xe0\xe1m");
+  r.SetText(R::kColorTemplate, "0;\xe0\xe1m");
   r.SetText(R::kDeleteLine, "K");
   return r;
 }

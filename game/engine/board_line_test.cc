@@ -64,7 +64,7 @@ int PcColour(const VTermColor& c, bool bold, int fallback) {
 
 TEST(BoardOnTheLine, TheCallersScreenShowsTheSameBoardAsTheLocalScreen) {
   for (uint8_t variant : {kBackgammon, kAceyDeucey}) {
-    PlayFixture f(Mode::kRemote, /*resettingColours=*/false);
+    PlayFixture f(Mode::kRemote);
     GameState& g = f.game;
     g.Variant = variant;
     g.Board.Clear();

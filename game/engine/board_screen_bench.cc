@@ -23,7 +23,7 @@ void SetUpGame(GameState& g, uint8_t variant) {
 }
 
 void Drawing(benchmark::State& state, Mode mode, uint8_t variant) {
-  PlayFixture f(mode, /*resettingColours=*/false);
+  PlayFixture f(mode);
   SetUpGame(f.game, variant);
   size_t bytes = 0;
   for (auto _ : state) {

@@ -19,15 +19,6 @@
 #include "platform/fake_line.h"
 #include "platform/fake_platform.h"
 
-// The shipped emulation sends a colour as ESC [ fg ; bg m without a reset, so a bold once set
-// stays on in the local interpreter and brightens every later dim colour. Tests that check
-// the colours the board asks for use this record, whose colour sequence starts with a reset.
-inline EmulationRecord ResettingEmulation() {
-  EmulationRecord r = AnsiEmulation();
-  r.SetText(EmulationRecord::kColorTemplate, "0;\xe0\xe1m");
-  return r;
-}
-
 struct PlayFixture {
   enum class Mode { kLocal, kRemote };
 
@@ -39,11 +30,11 @@ struct PlayFixture {
   GameState game;
   BoardScreen board{door, game};
 
-  explicit PlayFixture(Mode mode = Mode::kLocal, bool resettingColours = true) {
+  explicit PlayFixture(Mode mode = Mode::kLocal) {
     screen.Reset();
     door.BeginCall();
     door.TimeLimit = 60;
-    door.Emulation = resettingColours ? ResettingEmulation() : AnsiEmulation();
+    door.Emulation = AnsiEmulation();
     fake.console.Window(1, 1, 80, 24);
     if (mode == Mode::kRemote) {
       door.Local = false;
