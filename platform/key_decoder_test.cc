@@ -41,6 +41,8 @@ struct KeyCase {
   std::string bytes;
   std::string keys;
 };
+// Test listings name a case by its name, not by its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyTableTest : public testing::TestWithParam<KeyCase> {};
 

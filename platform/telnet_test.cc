@@ -12,6 +12,7 @@ struct Case {
   std::string wire;
   std::string keys;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class TelnetReceiverTest : public ::testing::TestWithParam<Case> {};
 

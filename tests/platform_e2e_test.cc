@@ -69,6 +69,8 @@ struct WayOut {
   int endSignal;
 };
 
+void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+
 class WaysOutTest : public testing::TestWithParam<WayOut> {};
 
 TEST_P(WaysOutTest, TerminalModesAreRestored) {
