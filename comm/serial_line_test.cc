@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comm/serial_port.h"
+#include "platform/hangup.h"
 #include "platform/linux_serial.h"
 
 namespace {
@@ -45,6 +46,7 @@ class SerialLineTest : public ::testing::Test {
     port = std::make_unique<SerialPort>(*hardware, chain);
   }
   ~SerialLineTest() override {
+    platform::ClearHangupForTest();
     port.reset();
     hardware.reset();
     ::close(door);

@@ -211,7 +211,10 @@ void DescriptorLine::WriteOut(int waitMs) {
   output_.erase(0, done);
 }
 
+// The caller is gone: the whole program hears of it as of a SIGHUP, so that a pause in
+// progress need not run its course before the run unwinds.
 void DescriptorLine::Drop() {
+  SignalHangup();
   lost_ = true;
   output_.clear();
   output_.shrink_to_fit();

@@ -6,7 +6,8 @@
 //
 // The carrier holds while the peer is there: end of file, EIO, a reset or broken connection,
 // a fallen DCD on a serial device, SIGHUP and SIGTERM all drop it, for good. After that the
-// line reads nothing more and takes whatever is sent without keeping it, so no wait stalls.
+// line reads nothing more and takes whatever is sent without keeping it, so no wait stalls;
+// a line that finds its caller gone raises the program's hang-up flag, as SIGHUP does.
 #include <termios.h>
 
 #include <cstdint>

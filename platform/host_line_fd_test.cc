@@ -58,6 +58,7 @@ void WriteAll(int fd, std::string_view bytes) {
 class SocketLineTest : public ::testing::Test {
  protected:
   SocketLineTest() {
+    ClearHangupForTest();
     int fds[2];
     EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     door = fds[0];
@@ -100,8 +101,10 @@ TEST_F(SocketLineTest, TheCallersEndOfFileDropsTheCarrierForGood) {
   ::close(caller);
   caller = -1;
   EXPECT_EQ(Received(line), "q");
+  EXPECT_FALSE(HangupSignalled());
   line.Poll();
   EXPECT_FALSE(line.Modem().dcd);
+  EXPECT_TRUE(HangupSignalled()) << "the program's pauses must hear of it";
   EXPECT_EQ(line.PollFd(), -1) << "an idle wait must not wake on the dead line";
   const long reads = line.stats().reads;
   for (int i = 0; i < 200; ++i) {
@@ -208,6 +211,7 @@ class PtyLineTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
   }
   ~PtyLineTest() override {
+    ClearHangupForTest();
     if (master >= 0) ::close(master);
     ::close(slave);
     std::filesystem::remove_all(folder);

@@ -1,0 +1,352 @@
+// The built TAVDOR serving a caller, as a BBS runs it: its line a TCP socket handed over in a
+// DOOR32.SYS (telnet), a socket pair, a serial device (a pseudo-terminal named by a COMn link)
+// or the program's own terminal (a standard-input door). The caller's side is read through a
+// real terminal emulator as an ANSI-BBS terminal shows it; the sysop watches on the local
+// terminal. Hang-ups and signals end the run cleanly.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "setup/temp_folder.h"
+#include "tests/e2e_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr int kWaitMs = 10000;
+// A hang-up ends the run within a second; the bound leaves room for a loaded machine.
+constexpr int kHangupMs = 3000;
+// A pause the door had begun (the one after an unanswered ANSI question, the paging ring)
+// still runs its course while the platform's sleep does not hear of the hang-up.
+constexpr int kAfterPausesMs = 9000;
+constexpr const char* kAnsiQuestion = "Are You Using ANSI Graphics ?? (Y/n)";
+constexpr const char* kMenuPrompt = " Selection? =>";
+
+void SetCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
+
+// The two ends of a caller's connection: the door's (inherited by the program) and the
+// caller's (the test's alone).
+struct Connection {
+  int door = -1;
+  int caller = -1;
+
+  static Connection SocketPair() {
+    Connection c;
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0) {
+      c.door = fds[0];
+      c.caller = fds[1];
+      SetCloseOnExec(c.caller);
+    }
+    return c;
+  }
+  static Connection Tcp() {
+    Connection c;
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+        ::listen(listener, 1) == 0) {
+      c.caller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (::connect(c.caller, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        c.door = ::accept(listener, nullptr, nullptr);
+      }
+    }
+    ::close(listener);
+    return c;
+  }
+  // The program has its copy: the caller's end then sees the door alone.
+  void ProgramStarted() {
+    if (door >= 0) ::close(door);
+  }
+  void HangUp() {
+    if (caller >= 0) ::close(caller);
+    caller = -1;
+  }
+  ~Connection() {
+    ProgramStarted();
+    HangUp();
+  }
+};
+
+class TavdorRemoteE2eTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+
+  void SetUp() override {
+    for (const auto& entry : fs::directory_iterator(PLAY_DIR)) {
+      if (entry.is_regular_file())
+        fs::copy_file(entry.path(), folder / entry.path().filename().string());
+    }
+    ASSERT_TRUE(fs::exists(folder / "TAVDOR"));
+  }
+
+  // TAVDOR.CFG for a drop file: COM port, its name and the line numbers of its items.
+  void Configure(int comPort, const std::string& dropFile, int firstName, int lastName, int baud,
+                 int timeLimit) {
+    const std::vector<std::string> lines = {"",
+                                            std::to_string(comPort),
+                                            "2400",
+                                            "Jack Sysop",
+                                            "Harbour Lights BBS",
+                                            folder.Path() + "  ",
+                                            dropFile,
+                                            std::to_string(firstName),
+                                            std::to_string(lastName),
+                                            std::to_string(baud),
+                                            std::to_string(timeLimit) + " 0",
+                                            "0 0",
+                                            "9am",
+                                            "12",
+                                            "1",
+                                            "1",
+                                            ""};
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    TempFolder::Write(folder / "TAVDOR.CFG", text);
+  }
+  // A DOOR32.SYS naming the connection's descriptor, as a BBS writes it for a telnet caller.
+  void Door32(int fd) {
+    Configure(1, "DOOR32.SYS", 6, 6, 3, 9);
+    TempFolder::Write(folder / "door32.sys", "2\r\n" + std::to_string(fd) +
+                                                 "\r\n38400\r\nMystic 1.12\r\n7\r\nJANE CALLER\r\n"
+                                                 "Jane\r\n100\r\n60\r\n1\r\n1\r\n");
+  }
+  void Dorinfo(int comPort) {
+    Configure(comPort, "DORINFO1.DEF", 7, 8, 5, 12);
+    TempFolder::Write(
+        folder / "DORINFO1.DEF",
+        "HARBOUR LIGHTS BBS\r\nJACK\r\nSYSOP\r\nCOM1\r\n9600 BAUD,N,8,1\r\n0\r\nJOHN\r\n"
+        "SMITH\r\nTOWN\r\n1\r\n100\r\n45\r\n-1\r\n");
+  }
+
+  e2e::ProgramOptions Remote() {
+    e2e::ProgramOptions options;
+    options.path = folder / "TAVDOR";
+    options.workingDirectory = folder.Path();
+    return options;
+  }
+
+  static bool AtMenu(e2e::ScreenReader& screen) {
+    return screen.WaitForText(kMenuPrompt, kWaitMs) &&
+           screen.Screen().Contains(" [Q]  Quit Back to BBS");
+  }
+  // Answers the ANSI question and waits for the menu on the caller's screen.
+  static void ReachMenu(e2e::ScreenReader& caller, std::string_view yes = "Y") {
+    ASSERT_TRUE(caller.WaitForText(kAnsiQuestion, kWaitMs)) << caller.Screen().Text();
+    caller.Send(yes);
+    ASSERT_TRUE(AtMenu(caller)) << caller.Screen().Text();
+  }
+  // The program's end after a hang-up: soon, code 0, the goodbye absent, the sysop's terminal
+  // in its own modes again.
+  static void ExpectCleanHangup(e2e::PtyProgram& program, int withinMs = kHangupMs) {
+    ASSERT_TRUE(program.WaitForExit(withinMs)) << program.Screen().Text();
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_TRUE(e2e::CookedModes(program.Modes()));
+  }
+};
+
+TEST_F(TavdorRemoteE2eTest, TelnetCallerPlaysThroughTheMenuWhileTheSysopWatches) {
+  Connection line = Connection::Tcp();
+  ASSERT_GE(line.door, 0);
+  Door32(line.door);
+  e2e::PtyProgram sysop(Remote());
+  ASSERT_TRUE(sysop.Started());
+  line.ProgramStarted();
+  e2e::LineScreen caller(line.caller);
+  // The caller's telnet client negotiates on its own; none of it may count as a key.
+  caller.Send("\xff\xfb\x18\xff\xfb\x1f\xff\xfd\x01\xff\xfa\x18\x00VT100\xff\xf0"s);
+
+  ASSERT_TRUE(caller.WaitForText(kAnsiQuestion, kWaitMs)) << caller.Screen().Text();
+  ASSERT_TRUE(sysop.WaitForText(kAnsiQuestion, kWaitMs)) << sysop.Screen().Text();
+  caller.Send("\xff\xf1y");  // a NOP, then the answer
+  ASSERT_TRUE(AtMenu(caller)) << caller.Screen().Text();
+  ASSERT_TRUE(AtMenu(sysop)) << sysop.Screen().Text();
+
+  // The title in the PC's box-drawing characters on the caller's terminal, as on the sysop's.
+  e2e::TerminalScreen& screen = caller.Screen();
+  EXPECT_EQ(screen.RowText(1, 15, 19), "\xd2\xc4\xbf  ");
+  EXPECT_EQ(screen.ColoursAt(15, 1).foreground, 10);
+  EXPECT_EQ(screen.RowText(11, 1, 17), " [B]  BackGammon ");
+  EXPECT_EQ(screen.ColoursAt(3, 11).foreground, 14);
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(sysop.Screen().RowText(row), screen.RowText(row)) << "row " << row;
+  }
+  const std::string status = sysop.Screen().RowText(25);
+  EXPECT_NE(status.find(" Jane Caller "), std::string::npos) << status;
+  EXPECT_NE(status.find("Baud 38400"), std::string::npos) << status;
+  EXPECT_NE(status.find("Normal"), std::string::npos) << status;
+  EXPECT_EQ(screen.RowText(25).find("Normal"), std::string::npos)
+      << "the status line is the sysop's";
+
+  // The instructions, two pages, each ended with Enter as a telnet client sends it.
+  caller.Send("i");
+  ASSERT_TRUE(caller.WaitForText("Press <ENTER>..", kWaitMs)) << screen.Text();
+  caller.Send("\r\n");
+  ASSERT_TRUE(caller.WaitForText("   Rolling Doubles:", kWaitMs)) << screen.Text();
+  caller.Send("\r\0"s);
+  ASSERT_TRUE(AtMenu(caller)) << screen.Text();
+
+  caller.Send("q");
+  ASSERT_TRUE(caller.WaitForText(" Returning to Harbour Lights BBS", kWaitMs)) << screen.Text();
+  ASSERT_TRUE(sysop.WaitForText(" Returning to Harbour Lights BBS", kWaitMs));
+  ASSERT_TRUE(sysop.WaitForExit(kWaitMs));
+  EXPECT_EQ(sysop.ExitCode(), 0);
+  EXPECT_TRUE(e2e::CookedModes(sysop.Modes()));
+  EXPECT_FALSE(sysop.Screen().Contains(" No Carrier Detected "));
+}
+
+TEST_F(TavdorRemoteE2eTest, AHangUpInTheMenuEndsTheRunAtOnce) {
+  Connection line = Connection::SocketPair();
+  Door32(line.door);
+  e2e::PtyProgram sysop(Remote());
+  line.ProgramStarted();
+  e2e::LineScreen caller(line.caller);
+  ReachMenu(caller);
+  ASSERT_TRUE(AtMenu(sysop));
+
+  line.HangUp();
+  ExpectCleanHangup(sysop);
+  EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected ")) << sysop.Screen().Text();
+  EXPECT_FALSE(sysop.Screen().Contains(" Returning to "));
+  EXPECT_FALSE(TempFolder::Exists(folder / "TAVDOR.RNX")) << "nothing recorded";
+}
+
+TEST_F(TavdorRemoteE2eTest, AHangUpAtTheAnsiQuestionEndsTheRun) {
+  Connection line = Connection::SocketPair();
+  Door32(line.door);
+  e2e::PtyProgram sysop(Remote());
+  line.ProgramStarted();
+  e2e::LineScreen caller(line.caller);
+  ASSERT_TRUE(caller.WaitForText(kAnsiQuestion, kWaitMs));
+  line.HangUp();
+  ExpectCleanHangup(sysop, kAfterPausesMs);
+  EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected "));
+}
+
+// The BBS ends the call with SIGHUP or SIGTERM while the line is still open.
+TEST_F(TavdorRemoteE2eTest, HangupSignalsEndTheRunLikeALostCarrier) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    Connection line = Connection::SocketPair();
+    Door32(line.door);
+    e2e::PtyProgram sysop(Remote());
+    line.ProgramStarted();
+    e2e::LineScreen caller(line.caller);
+    ReachMenu(caller);
+    sysop.Signal(sig);
+    ExpectCleanHangup(sysop);
+    EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected ")) << sysop.Screen().Text();
+  }
+}
+
+TEST_F(TavdorRemoteE2eTest, AFloodOfAnyBytesNeitherCrashesNorStallsTheDoor) {
+  Connection line = Connection::SocketPair();
+  Door32(line.door);
+  e2e::PtyProgram sysop(Remote());
+  line.ProgramStarted();
+  e2e::LineScreen caller(line.caller);
+  ReachMenu(caller);
+
+  // Random bytes (whatever keys they make, but Q, which would end the call), endless escape
+  // sequences and a subnegotiation that never ends, sent faster than any modem.
+  std::mt19937 random(1994);
+  std::string flood;
+  while (flood.size() < 300000) {
+    const char c = static_cast<char>(random());
+    if (c != 'Q' && c != 'q') flood.push_back(c);
+  }
+  for (int i = 0; i < 20000; ++i) flood += "\x1b[";
+  flood += "\xff\xfa";
+  flood += std::string(100000, 'x');
+  size_t sent = 0;
+  for (int round = 0; round < 2000 && sent < flood.size() && sysop.Running(); ++round) {
+    const ssize_t n = ::send(line.caller, flood.data() + sent, flood.size() - sent, MSG_DONTWAIT);
+    if (n > 0) sent += static_cast<size_t>(n);
+    caller.Pump(5);  // the caller's terminal keeps reading what the door sends
+    sysop.Read(0);
+  }
+  EXPECT_TRUE(sysop.Running()) << "the flood ended the run";
+  line.HangUp();
+  ExpectCleanHangup(sysop, kAfterPausesMs);
+  EXPECT_EQ(sysop.TermSignal(), 0);
+}
+
+// A standard-input door on a pseudo-terminal: the program's terminal is the caller's line, so
+// the sysop's side stays headless and nothing of it reaches the caller.
+TEST_F(TavdorRemoteE2eTest, StandardInputDoorOnItsOwnTerminal) {
+  Dorinfo(1);
+  fs::create_symlink("/dev/stdin", folder / "COM1");
+  e2e::PtyProgram door(Remote());
+  ASSERT_TRUE(door.Started());
+  e2e::TerminalScreen caller(80, 25, e2e::Charset::kCp437Bbs);
+  ASSERT_TRUE(door.WaitFor([&] { return door.Received().find(kAnsiQuestion) != std::string::npos; },
+                           kWaitMs))
+      << door.Received();
+  door.Send("Y");
+  ASSERT_TRUE(door.WaitFor([&] { return door.Received().find(kMenuPrompt) != std::string::npos; },
+                           kWaitMs));
+  caller.Feed(door.Received());
+  EXPECT_EQ(caller.RowText(11, 1, 17), " [B]  BackGammon ");
+  EXPECT_EQ(door.Received().find("Normal"), std::string::npos) << "the sysop's status line leaked";
+  EXPECT_EQ(door.Received().find("\xe2\x94"), std::string::npos)
+      << "the sysop's UTF-8 mirror leaked";
+  EXPECT_FALSE(e2e::CookedModes(door.Modes())) << "the line is raw while in use";
+
+  door.Signal(SIGHUP);
+  ExpectCleanHangup(door);
+}
+
+// A serial line: COM2 names a tty device (here a pseudo-terminal whose master is the caller's
+// modem), configured with a DORINFO1.DEF.
+TEST_F(TavdorRemoteE2eTest, SerialDeviceNamedByAComLink) {
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  SetCloseOnExec(master);
+  SetCloseOnExec(slave);
+  Dorinfo(2);
+  fs::create_symlink(name, folder / "COM2");
+  e2e::PtyProgram sysop(Remote());
+  e2e::LineScreen caller(master);
+  ReachMenu(caller);
+  ASSERT_TRUE(sysop.WaitFor(
+      [&] { return sysop.Screen().RowText(25).find("Normal") != std::string::npos; }, kWaitMs));
+  const std::string status = sysop.Screen().RowText(25);
+  EXPECT_NE(status.find(" John Smith "), std::string::npos) << status;
+  EXPECT_NE(status.find("Baud 9600"), std::string::npos) << status;
+  caller.Send("Q");
+  ASSERT_TRUE(caller.WaitForText(" Returning to Harbour Lights BBS", kWaitMs))
+      << caller.Screen().Text();
+  ASSERT_TRUE(sysop.WaitForExit(kWaitMs));
+  EXPECT_EQ(sysop.ExitCode(), 0);
+  ::close(master);
+  ::close(slave);
+}
+
+TEST_F(TavdorRemoteE2eTest, APortThatCannotBeOpenedTakesTheNoCarrierPath) {
+  Dorinfo(3);
+  fs::create_symlink("/dev/null", folder / "COM3");  // no terminal: no UART answers
+  e2e::PtyProgram sysop(Remote());
+  ASSERT_TRUE(sysop.WaitForExit(kWaitMs)) << sysop.Screen().Text();
+  EXPECT_EQ(sysop.ExitCode(), 0);
+  EXPECT_TRUE(sysop.Screen().Contains(" Unable to Open Port")) << sysop.Screen().Text();
+  EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected "));
+}
+
+}  // namespace

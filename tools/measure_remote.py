@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Measures TAVDOR serving a caller over a socket, as a BBS starts it with a DOOR32.SYS.
+
+Prints: the write calls and bytes that bring the title screen (and, when the game is there,
+the first board) to the caller; the CPU an idle door uses while it waits at the menu; the
+door's resident memory, also after a flood of random bytes from the caller.
+
+Usage: tools/measure_remote.py BUILD_DIR [--idle-seconds N]
+BUILD_DIR holds the play folder (play/TAVDOR, play/ANSI.EMU, play/TAVDOR.CFG). The write
+counts need strace; without it they are skipped.
+"""
+import argparse
+import os
+import random
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+MENU = b" Selection? =>"
+QUESTION = b"Are You Using ANSI Graphics ?? (Y/n)"
+
+
+def prepare(play, folder, fd):
+    for name in ("TAVDOR", "ANSI.EMU"):
+        shutil.copy(os.path.join(play, name), folder)
+    cfg = open(os.path.join(play, "TAVDOR.CFG"), "rb").read().decode("cp437").split("\r\n")
+    cfg[5] = folder            # where the drop file is
+    cfg[6] = "DOOR32.SYS"
+    cfg[7], cfg[8], cfg[9] = "6", "6", "3"
+    cfg[10] = "9 0"
+    open(os.path.join(folder, "TAVDOR.CFG"), "wb").write("\r\n".join(cfg).encode("cp437"))
+    door32 = "2\r\n%d\r\n38400\r\nMeasure\r\n1\r\nMEASURING CALLER\r\nM\r\n100\r\n60\r\n1\r\n1\r\n" % fd
+    open(os.path.join(folder, "DOOR32.SYS"), "wb").write(door32.encode())
+
+
+class Caller:
+    def __init__(self, sock):
+        self.sock = sock
+        self.sock.settimeout(0.05)
+        self.received = b""
+
+    def read_until(self, marker, timeout=10.0, start=0):
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.received.find(marker, start) >= 0:
+                return True
+            self.pump()
+        return False
+
+    def pump(self):
+        try:
+            data = self.sock.recv(65536)
+            if data:
+                self.received += data
+        except socket.timeout:
+            pass
+
+    def quiet(self, seconds):
+        """Reads until nothing came for the given time."""
+        last = time.time()
+        size = len(self.received)
+        while time.time() - last < seconds:
+            self.pump()
+            if len(self.received) != size:
+                size = len(self.received)
+                last = time.time()
+
+
+def start(folder, fd, trace=None):
+    command = ["./TAVDOR"]
+    if trace:
+        command = ["strace", "-f", "-e", "trace=write,sendto,sendmsg,writev", "-o", trace] + command
+    return subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, pass_fds=[fd], start_new_session=True)
+
+
+def writes_to(trace, fd):
+    """The write calls on the line's descriptor in the trace, each with its byte count."""
+    calls = []
+    pattern = re.compile(r"^\d+\s+(write|sendto|sendmsg|writev)\((\d+),.*\)\s+=\s+(\d+)")
+    for line in open(trace, errors="replace"):
+        m = pattern.match(line)
+        if m and int(m.group(2)) == fd:
+            calls.append(int(m.group(3)))
+    return calls
+
+
+def cpu_seconds(pid):
+    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+def memory_kb(pid, key):
+    for line in open("/proc/%d/status" % pid):
+        if line.startswith(key + ":"):
+            return int(line.split()[1])
+    return -1
+
+
+def measure_writes(play):
+    if shutil.which("strace") is None:
+        print("write calls: strace not found, skipped")
+        return
+    with tempfile.TemporaryDirectory() as folder:
+        door, far = socket.socketpair()
+        os.set_inheritable(door.fileno(), True)
+        door_fd = door.fileno()
+        prepare(play, folder, door_fd)
+        trace = os.path.join(folder, "trace")
+        program = start(folder, door.fileno(), trace)
+        door.close()
+        caller = Caller(far)
+        if not caller.read_until(QUESTION):
+            print("the ANSI question never came")
+            program.kill()
+            return
+        caller.quiet(0.5)
+        fd = door_fd
+        before = len(writes_to(trace, fd))
+        mark = len(caller.received)
+        far.send(b"Y")
+        caller.read_until(MENU, start=mark)
+        caller.quiet(0.5)
+        calls = writes_to(trace, fd)[before:]
+        print("title screen and menu: %d write calls, %d bytes (%d bytes received)"
+              % (len(calls), sum(calls), len(caller.received) - mark))
+
+        # A game, when there is one: B, then the first screen that follows.
+        before = len(writes_to(trace, fd))
+        mark = len(caller.received)
+        far.send(b"B")
+        caller.quiet(1.0)
+        calls = writes_to(trace, fd)[before:]
+        text = caller.received[mark:]
+        if text.rstrip().endswith(MENU) and len(text) < 1500:
+            print("board: no game behind B in this build, not measured")
+        else:
+            print("after B (colour choice or board): %d write calls, %d bytes" % (len(calls), sum(calls)))
+        far.close()
+        program.wait(10)
+
+
+def measure_idle_and_memory(play, idle_seconds):
+    with tempfile.TemporaryDirectory() as folder:
+        door, far = socket.socketpair()
+        os.set_inheritable(door.fileno(), True)
+        prepare(play, folder, door.fileno())
+        program = start(folder, door.fileno())
+        door.close()
+        caller = Caller(far)
+        caller.read_until(QUESTION)
+        far.send(b"Y")
+        caller.read_until(MENU)
+        caller.quiet(0.5)
+
+        cpu0, t0 = cpu_seconds(program.pid), time.time()
+        time.sleep(idle_seconds)
+        cpu1, t1 = cpu_seconds(program.pid), time.time()
+        print("idle at the menu: %.2f %% of a core over %.0f s" % (100 * (cpu1 - cpu0) / (t1 - t0), t1 - t0))
+        print("resident memory at the menu: %d kB (peak %d kB)"
+              % (memory_kb(program.pid, "VmRSS"), memory_kb(program.pid, "VmHWM")))
+
+        # A flood of random bytes (no Q, so that the door stays), read back as it comes.
+        rng = random.Random(7)
+        flood = bytes(b for b in (rng.randrange(256) for _ in range(2_000_000)) if b not in (0x51, 0x71))
+        far.setblocking(False)
+        sent = 0
+        end = time.time() + 30
+        while sent < len(flood) and time.time() < end and program.poll() is None:
+            try:
+                sent += far.send(flood[sent:sent + 65536])
+            except BlockingIOError:
+                pass
+            try:
+                far.recv(1 << 20)
+            except BlockingIOError:
+                pass
+        alive = program.poll() is None
+        print("after a flood of %d random bytes: %s, resident %d kB (peak %d kB)"
+              % (sent, "still running" if alive else "ended with %s" % program.returncode,
+                 memory_kb(program.pid, "VmRSS") if alive else -1,
+                 memory_kb(program.pid, "VmHWM") if alive else -1))
+        t = time.time()
+        far.close()
+        program.wait(15)
+        print("hang-up to exit: %.2f s, exit code %d" % (time.time() - t, program.returncode))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--idle-seconds", type=float, default=10)
+    args = parser.parse_args()
+    play = os.path.join(args.build, "play")
+    if not os.path.exists(os.path.join(play, "TAVDOR")):
+        sys.exit("no %s/TAVDOR: build the play folder first" % play)
+    measure_writes(play)
+    measure_idle_and_memory(play, args.idle_seconds)
+
+
+if __name__ == "__main__":
+    main()
