@@ -17,7 +17,7 @@ std::string RankingLine(std::string_view percent, int won, int lost, std::string
 struct ChampionsTest : testing::Test {
   GameFixture f;
   void Show() {
-    f.fake.keyboard.Type("\r");
+    f.Player1Presses("\r");
     ShowChampions(f.context);
   }
   void ExpectHeads() {
@@ -41,7 +41,7 @@ TEST_F(ChampionsTest, AMissingFileIsCreatedEmptyAndShowsTheHeadsOnly) {
   EXPECT_EQ(f.Row(5, 1, 80), std::string(80, ' '));
   EXPECT_EQ(f.Row(6, 1, 18), " Press <ENTER>... ");
   EXPECT_EQ(f.Attr(2, 6), Attr(12));
-  EXPECT_TRUE(f.fake.keyboard.Empty());
+  EXPECT_TRUE(f.keyboard.keys.Empty());
   EXPECT_EQ(f.FileBytes("TAVDOR.RNX"), "");
 }
 

@@ -50,7 +50,7 @@ class EndScreenTest : public testing::Test {
     f.game.Board[Home2] = -3;
     f.game.Board[3] = -12;
   }
-  void Answer(const char* key) { f.fake.keyboard.Type(key); }
+  void Answer(const char* key) { f.Player1Presses(key); }
   // The box's frame in the colour, text rows aside.
   void ExpectBox(uint8_t attr) {
     EXPECT_EQ(f.Char(30, 9), 201);
@@ -96,7 +96,7 @@ TEST_F(EndScreenTest, GammonAndBackgammonAreNamedAndCountTwoAndThree) {
     g.game.Board[Home1] = 15;
     g.game.Board[Home2] = static_cast<int16_t>(c.home2);
     g.game.Board[c.point] = -15;
-    g.fake.keyboard.Type("Y");
+    g.Player1Presses("Y");
     WinScreen(g.context);
     EXPECT_EQ(g.Row(11, 31, 30 + static_cast<int>(std::string(c.line).size())), c.line);
     EXPECT_FALSE(g.game.LeaveGame);
@@ -105,7 +105,7 @@ TEST_F(EndScreenTest, GammonAndBackgammonAreNamedAndCountTwoAndThree) {
 }
 
 TEST_F(EndScreenTest, ACallerWhoBeatsTheSysopIsNamedAsTheWinner) {
-  f.SysopPlays();
+  f.SysopIsPlayer2();
   Answer("Y");
   WinScreen(f.context);
   EXPECT_EQ(f.Row(10, 31, 49), " John Doe W I N S  ");
@@ -127,7 +127,7 @@ TEST_F(EndScreenTest, ALossAgainstTheComputerShowsTheRedBoxAndRecordsALoss) {
 // After the sysop wins, the blue box names the sysop, the caller gets the loss, and the names
 // are back in their places.
 TEST_F(EndScreenTest, TheSysopsWinNamesTheSysopAndCountsTheCallersLoss) {
-  f.SysopPlays();
+  f.SysopIsPlayer2();
   f.game.Board[Home1] = 3;
   f.game.Board[Home2] = -15;
   f.game.Board[3] = 0;
@@ -156,7 +156,10 @@ TEST_F(EndScreenTest, AFileThatCannotBeWrittenLeavesTheGameGoingOn) {
 }
 
 TEST_F(EndScreenTest, ALostCallWithTheQuestionOpenLeavesTheGame) {
-  f.fake.keyboard.Then([this] { f.door.Aborted = true; });
+  f.Player1Presses("Y", [this] {
+    f.door.Aborted = true;
+    return false;
+  });
   WinScreen(f.context);
   EXPECT_TRUE(f.game.LeaveGame);
 }

@@ -2,5 +2,4 @@
 // the menu comes straight back. Delete this file when the real screens arrive.
 #include "game/shell/game_entry_points.h"
 
-void ChooseColors(GameContext&) {}
 void PlayGame(GameContext&) {}
