@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace platform {
@@ -56,6 +57,41 @@ TEST(TelnetReceiver, AnEndlessSubnegotiationGivesTheKeysBack) {
   receiver.Feed(std::string(5000, 'x'), keys);
   EXPECT_EQ(keys.size(), 5000u - 1024u);
   EXPECT_TRUE(keys.find_first_not_of('x') == std::string::npos);
+}
+
+// Whatever a caller sends and however it is split over reads, the keys come out the same,
+// never more bytes than went in, and bytes without IAC or CR pass untouched.
+TEST(TelnetReceiver, RandomBytesInRandomPiecesGiveTheSameKeys) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 200; ++round) {
+    std::string wire;
+    const int length = static_cast<int>(random() % 400);
+    for (int i = 0; i < length; ++i) {
+      // Mostly the bytes that steer the receiver, so that every state is reached.
+      static constexpr uint8_t kSteering[] = {0xFF, 0xFA, 0xF0, 0xFB, 0xFE, 0x0D, 0x0A, 0x00};
+      wire.push_back(static_cast<char>(random() % 2 ? kSteering[random() % 8] : random() % 256));
+    }
+    TelnetReceiver whole;
+    std::string keys;
+    whole.Feed(wire, keys);
+    TelnetReceiver pieces;
+    std::string pieced;
+    for (size_t at = 0; at < wire.size();) {
+      const size_t n = std::min(wire.size() - at, static_cast<size_t>(random() % 7 + 1));
+      pieces.Feed(std::string_view(wire).substr(at, n), pieced);
+      at += n;
+    }
+    EXPECT_EQ(pieced, keys);
+    EXPECT_LE(keys.size(), wire.size());
+  }
+  std::string plain;
+  for (int c = 0; c < 255; ++c) {
+    if (c != 0x0D) plain.push_back(static_cast<char>(c));
+  }
+  TelnetReceiver receiver;
+  std::string keys;
+  receiver.Feed(plain, keys);
+  EXPECT_EQ(keys, plain);
 }
 
 TEST(TelnetEscape, DoublesOnlyFf) {
