@@ -227,6 +227,26 @@ TEST_F(TavdorRemoteE2eTest, AHangUpInTheMenuEndsTheRunAtOnce) {
   EXPECT_FALSE(TempFolder::Exists(folder / "TAVDOR.RNX")) << "nothing recorded";
 }
 
+// B starts a game with the colour choice; the caller hangs up there, before any move.
+TEST_F(TavdorRemoteE2eTest, AHangUpWhileAGameStartsRecordsNothing) {
+  const std::string rankings = "  50.0    1    1 Someone Else\r\n";
+  TempFolder::Write(folder / "TAVDOR.RNX", rankings);
+  Connection line = Connection::SocketPair();
+  Door32(line.door);
+  e2e::PtyProgram sysop(Remote());
+  line.ProgramStarted();
+  e2e::LineScreen caller(line.caller);
+  ReachMenu(caller);
+  caller.Send("B");
+  ASSERT_TRUE(caller.WaitForText("Press <ENTER> when Done....", kWaitMs)) << caller.Screen().Text();
+  caller.Send("\x1b[C");  // one step to the right, then gone
+  caller.Pump(200);
+  line.HangUp();
+  ExpectCleanHangup(sysop);
+  EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected ")) << sysop.Screen().Text();
+  EXPECT_EQ(TempFolder::Read(folder / "TAVDOR.RNX"), rankings);
+}
+
 TEST_F(TavdorRemoteE2eTest, AHangUpAtTheAnsiQuestionEndsTheRun) {
   Connection line = Connection::SocketPair();
   Door32(line.door);
