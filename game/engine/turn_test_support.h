@@ -103,7 +103,7 @@ class GatedKeys {
   size_t Left() const { return chunks_.size(); }
   // The next sequence may be taken now.
   bool Ready() {
-    AskResponder();
+    AskResponder(false);
     if (chunks_.empty()) return false;
     Chunk& c = chunks_.front();
     if (pos_ > 0) return true;
@@ -115,10 +115,11 @@ class GatedKeys {
     return true;
   }
   bool Open() {
-    AskResponder();
+    AskResponder(true);
     return !chunks_.empty() && (pos_ > 0 || !chunks_.front().gate || chunks_.front().gate());
   }
   uint8_t Take() {
+    emptyLooks_ = 0;
     const uint8_t ch = static_cast<uint8_t>(chunks_.front().bytes[pos_++]);
     if (pos_ == chunks_.front().bytes.size()) {
       chunks_.pop_front();
@@ -126,15 +127,18 @@ class GatedKeys {
     }
     return ch;
   }
-  // A scripted key whose moment has come goes first; else the responder may answer.
-  void AskResponder() {
+  // A scripted key whose moment has come goes first; else the responder may answer, once the
+  // program is plainly waiting: a read that blocks, or several looks in a row that found
+  // nothing (a single look is a discard, and the screen may still show the last prompt).
+  void AskResponder(bool blocking) {
     if (!respond || pos_ > 0) return;
     if (!chunks_.empty() && (!chunks_.front().gate || chunks_.front().gate())) return;
-    if (!chunks_.empty() && chunks_.front().answer) return;
+    if (!blocking && ++emptyLooks_ < kLooksBeforeAnswer) return;
     const std::string next = respond();
     if (!next.empty()) chunks_.push_front(Chunk{next, nullptr, 0, true});
   }
   std::string TakeChunk() {
+    emptyLooks_ = 0;
     std::string bytes = chunks_.front().bytes.substr(pos_);
     chunks_.pop_front();
     pos_ = 0;
@@ -151,6 +155,8 @@ class GatedKeys {
   // The looks that find nothing before a key is there: a wait that ends reads away what is
   // waiting, and one that begins may discard it; a person's next key comes later than both.
   static constexpr int kLooksBefore = 2;
+  static constexpr int kLooksBeforeAnswer = 3;
+  int emptyLooks_ = 0;
   std::deque<Chunk> chunks_;
   size_t pos_ = 0;
 };
@@ -267,7 +273,9 @@ struct TurnFixture : InFreshFolder {
     auto answers = std::make_shared<std::deque<bool>>(playAgain.begin(), playAgain.end());
     auto toAnswers = std::make_shared<int>(0);
     auto respond = [this, side, answers, toAnswers]() -> std::string {
-      if (side == 1 && Row(12, 31, 63).find("P l a y   A g a i n ?") != std::string::npos) {
+      if (Row(12, 31, 63).find("P l a y   A g a i n ?") != std::string::npos) {
+        // The question is the caller's; the prompts behind the box are old.
+        if (side != 1) return "";
         const bool yes = answers->empty() || answers->front();
         if (!answers->empty()) answers->pop_front();
         return yes ? "Y" : "N";
