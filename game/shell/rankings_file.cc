@@ -117,6 +117,11 @@ std::vector<RankingLine> ParseRankings(std::string_view bytes) {
   return lines;
 }
 
+std::string_view RankingsTail(std::string_view bytes) {
+  const size_t end = bytes.find('\x1a');
+  return end == std::string_view::npos ? std::string_view() : bytes.substr(end);
+}
+
 std::string PercentText(double percent, int width) {
   const long long hundredths = std::llround(std::fabs(percent) * 100);
   char digits[40];
@@ -195,7 +200,8 @@ bool UpdateRankings(std::string_view userName, RankingOutcome outcome) {
   // A file that is there but cannot be read must not be replaced by one without its lines.
   std::string bytes;
   if (!platform::ReadWholeFile(path, bytes)) return false;
-  const std::string text = RewrittenRankings(ParseRankings(bytes), userName, outcome);
+  const std::string text =
+      RewrittenRankings(ParseRankings(bytes), userName, outcome) + std::string(RankingsTail(bytes));
   if (!platform::ReplaceFile(path, temp, text)) return false;
   platform::WriteEmptyFile(temp);
   return true;

@@ -44,6 +44,9 @@ std::optional<RankingEntry> ParseRankingLine(std::string_view line);
 // The lines of a file's bytes: CR LF, LF or a lone CR end a line, Ctrl-Z ends the file, a last
 // line without a line end counts.
 std::vector<RankingLine> ParseRankings(std::string_view bytes);
+// What follows the lines: the file's bytes from its first Ctrl-Z on (empty without one). A
+// rewrite puts them back after the lines, so nothing a person left there is lost.
+std::string_view RankingsTail(std::string_view bytes);
 
 // The percent column: 2 decimals, right-aligned in width, halves rounded away from zero.
 std::string PercentText(double percent, int width = 6);

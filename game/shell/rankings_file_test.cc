@@ -212,6 +212,16 @@ TEST_F(RankingsFileTest, AFirstGameCreatesTheFileAndALaterOneRewritesIt) {
   EXPECT_EQ(st.st_size, 0);
 }
 
+// A DOS editor's Ctrl-Z ends the lines; whatever stands after it is put back unchanged.
+TEST_F(RankingsFileTest, WhatFollowsACtrlZIsKept) {
+  const std::string tail = "\x1a" + Line("100.00", 9, 0, "Hidden") + "\r\n\x1a";
+  WriteFile("TAVDOR.RNX", File({Line("100.00", 4, 0, "Ann")}) + tail);
+  ASSERT_TRUE(UpdateRankings("Bea", RankingOutcome::Win(1)));
+  EXPECT_EQ(FileBytes("TAVDOR.RNX"),
+            File({Line("100.00", 4, 0, "Ann"), Line("100.00", 1, 0, "Bea")}) + tail);
+  EXPECT_EQ(RankingsTail("no end mark\r\n"), "");
+}
+
 TEST_F(RankingsFileTest, AnEmptyFileGetsTheCallersLineWithoutTheExtraBlank) {
   WriteFile("TAVDOR.RNX", "");
   ASSERT_TRUE(UpdateRankings("John Doe", RankingOutcome::Win(1)));
