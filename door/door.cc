@@ -60,7 +60,7 @@ void Door::OpenPort(uint8_t port) {
   port_.SetLineFormat(0, 1);
 }
 
-void Door::SetBaud(uint16_t speed) { Baud = speed; }
+void Door::SetBaud(uint32_t speed) { Baud = speed; }
 
 void Door::SetSpeed(uint16_t speed) {
   port_.SetSpeed(speed);

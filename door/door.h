@@ -43,7 +43,9 @@ class Door {
   int16_t TimeLimit = 0;
   uint8_t PortNumber = 0;
   EmulationRecord Emulation;
-  uint16_t Baud = 0;
+  // The caller's speed as the status line shows it; kept whole, so that 115200 is not shown
+  // as its low 16 bits.
+  uint32_t Baud = 0;
 
   // Construction and per-call state.
   void Init();
@@ -54,7 +56,7 @@ class Door {
   // Line set-up.
   void SetPortNumber(uint8_t port);
   void OpenPort(uint8_t port);
-  void SetBaud(uint16_t speed);
+  void SetBaud(uint32_t speed);
   void SetSpeed(uint16_t speed);
   uint32_t GetBaud() const { return Baud; }
   void SetHandshake(bool cts, bool rts);

@@ -22,7 +22,7 @@ void Door::UpdateStatusLine() {
   };
   piece(" " + UserName + " ");
   piece("Time:" + NumberText(MinutesLeft()));
-  piece("Baud " + NumberText(static_cast<int32_t>(GetBaud())));
+  piece("Baud " + std::to_string(GetBaud()));
   piece(TimeOfDayText());
   piece(DateText());
   piece(NumberText(static_cast<int32_t>(platform_.system.FreeMemoryBytes() / 1024)) + "k");

@@ -185,13 +185,13 @@ TEST(DoorStatusLine, PiecesSeparatorsAndWidth) {
   DoorFixture f(false);
   f.door.UserName = "John Smith";
   f.door.TimeLimit = 45;
-  f.door.Baud = 2400;
+  f.door.SetBaud(115200);
   f.fake.clock.SetTime(13, 5);
   f.door.StartMinute = f.door.MinuteOfDay();
   f.fake.video.Char(80, 25) = '#';
   f.door.UpdateStatusLine();
   const std::string bar = "\xb3";
-  const std::string expected = " John Smith " + bar + "Time:45" + bar + "Baud 2400" + bar +
+  const std::string expected = " John Smith " + bar + "Time:45" + bar + "Baud 115200" + bar +
                                " 1:05p" + bar + "03/05/94" + bar + "420k" + bar +
                                " Carrier Lost" + bar + "[H]elp" + bar;
   EXPECT_EQ(f.Row(25, 1, static_cast<int>(expected.size())), expected);

@@ -35,7 +35,7 @@ bool SetUpDoor(Door& door, const Config& config) {
   if (!door.Local) {
     door.SetPortNumber(PortArgument(config.ComPort));
     door.OpenPort(PortArgument(config.ComPort));
-    door.SetBaud(static_cast<uint16_t>(config.DefaultBaud & 0xFFFF));
+    door.SetBaud(config.DefaultBaud > 0 ? static_cast<uint32_t>(config.DefaultBaud) : 0);
     door.SetHandshake(config.UseCts, config.UseRts);
   }
   door.UpdateStatusLine();
