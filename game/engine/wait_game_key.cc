@@ -82,7 +82,18 @@ class KeySource {
   KeySource(Door& door, bool local) : door_(door), local_(local) {}
   bool Local() const { return local_; }
   bool Waiting() { return local_ ? door_.LocalKeyPressed() : door_.KeyWaiting(); }
-  uint8_t Read() { return local_ ? door_.ReadLocalKey() : door_.ReadAnyKey(); }
+  uint8_t Read() {
+    if (!local_) return door_.ReadAnyKey();
+    // On the sysop's own turn in a remote call the caller may hang up meanwhile: that ends
+    // the wait (0), or the door would hold the lost call until the sysop's next key.
+    if (!door_.Local) {
+      while (!door_.LocalKeyPressed()) {
+        if (!Playing(door_)) return 0;
+        door_.Idle();
+      }
+    }
+    return door_.ReadLocalKey();
+  }
   // A byte inside a key sequence: upper-cased only from the local keyboard.
   uint8_t ReadInSequence() { return local_ ? Upper(Read()) : Read(); }
 

@@ -175,6 +175,24 @@ TEST(WaitGameKey, OnTheSysopsOwnTurnTheKeysComeFromTheLocalKeyboard) {
   EXPECT_TRUE(f.door.KeyWaiting());  // the caller's Enter is still unread
 }
 
+TEST(WaitGameKey, TheCallerHangingUpEndsTheSysopsOwnTurn) {
+  // The sysop has pressed nothing yet, or only the ESC that begins a key sequence.
+  for (const char* typed : {"", "\x1b"}) {
+    PlayFixture f(Mode::kRemote);
+    f.game.Player2.Name = "Jack Sysop";
+    f.game.Player2.IsComputer = false;
+    f.game.SideToMove = -1;
+    f.fake.keyboard.Type(typed);
+    int polls = 0;
+    f.onPoll = [&] {
+      if (++polls == 50) f.Line().HangUp();
+    };
+    EXPECT_NO_THROW(WaitGameKey(f.door, f.game, kArrows)) << int(typed[0]);
+    EXPECT_FALSE(f.door.Online());
+    EXPECT_LT(f.fake.clock.elapsedMs, 60'000);
+  }
+}
+
 TEST(WaitGameKey, KeysWaitingAtTheLocalKeyboardAfterTheWaitAreReadAway) {
   // Keys pressed after the wait's last look at the keyboard: the last one decides.
   struct Case {
