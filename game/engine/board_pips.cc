@@ -33,7 +33,7 @@ void BoardScreen::ErasePip(int slot, int k) {
 
 // A count right-aligned in two columns; a count of 0 shows as " 0".
 void BoardScreen::DrawCount(int column, int row, int count) {
-  std::string text = NumberText(std::abs(count));
+  std::string text = NumberText(count);
   if (text.size() < 2) text.insert(0, 2 - text.size(), ' ');
   door_.GotoXY(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
   door_.Write(text);
@@ -41,14 +41,16 @@ void BoardScreen::DrawCount(int column, int row, int count) {
 
 void BoardScreen::DrawBarCounts() {
   door_.SetColor(kWhite, 0);
+  // Player 1's count as it stands (a starting-position file may put anything there), player
+  // 2's as its size.
   DrawCount(15, 9, game_.Board[Bar1]);
-  DrawCount(15, 13, game_.Board[Bar2]);
+  DrawCount(15, 13, std::abs(game_.Board[Bar2]));
 }
 
 void BoardScreen::DrawStartCounts() {
   door_.SetColor(kWhite, 0);
   DrawCount(5, 9, game_.Board[Start1]);
-  DrawCount(5, 13, game_.Board[Start2]);
+  DrawCount(5, 13, std::abs(game_.Board[Start2]));
 }
 
 // A box's two bands of half blocks: player 1's below its count, player 2's above its own.

@@ -272,6 +272,22 @@ TEST_F(StackSteps, BarAndStartStepsRedrawTheirCounts) {
   EXPECT_EQ(f.Char(47, 5), ' ');
 }
 
+TEST_F(StackSteps, BarCountsShowPlayerOnesCountAndTheSizeOfPlayerTwos) {
+  // A starting-position file may put either side's pips on either bar.
+  const struct {
+    int bar1, bar2;
+    const char* shown1;
+    const char* shown2;
+  } cases[] = {{0, 0, " 0", " 0"}, {2, -3, " 2", " 3"}, {-2, 3, "-2", " 3"}, {12, -11, "12", "11"}};
+  for (const auto& c : cases) {
+    f.game.Board[Bar1] = static_cast<int16_t>(c.bar1);
+    f.game.Board[Bar2] = static_cast<int16_t>(c.bar2);
+    f.board.DrawBarCounts();
+    EXPECT_EQ(f.Row(9, 15, 16), c.shown1) << c.bar1;
+    EXPECT_EQ(f.Row(13, 15, 16), c.shown2) << c.bar2;
+  }
+}
+
 TEST(MoveArrows, EachSlotHasItsArrowAboveOrBelowItsColumn) {
   struct Case {
     int16_t cursor;
