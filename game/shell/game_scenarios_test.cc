@@ -142,6 +142,25 @@ class RemoteGameScenarioTest : public GameScenarioTest {
   RemoteGameScenarioTest() : GameScenarioTest(Mode::kRemote) {}
 };
 
+// A whole backgammon game from the standard position over the caller's line.
+TEST_F(RemoteGameScenarioTest, AWholeBackgammonGameOverTheLine) {
+  f.Player1Presses(kEnter, f.Shows(13, " Press <ENTER> when Done...."));
+  f.AutoPlay(1, {false});
+  Backgammon();
+  ASSERT_TRUE(f.game.GameOver);
+  EXPECT_TRUE(f.game.Board[Home1] == 15 || f.game.Board[Home2] == -15);
+  EXPECT_FALSE(f.door.Aborted);
+  EXPECT_NE(f.Line().sent.find("P l a y   A g a i n ?"), std::string::npos);
+  EXPECT_EQ(ParseRankings(f.FileBytes("TAVDOR.RNX")).size(), 1u);
+  // The caller rolled at the menu many times over.
+  size_t menus = 0;
+  for (size_t at = f.Line().sent.find(" Selection? =>"); at != std::string::npos;
+       at = f.Line().sent.find(" Selection? =>", at + 1)) {
+    ++menus;
+  }
+  EXPECT_GT(menus, 10u);
+}
+
 // The sysop presses F5 at the colour choice, picks a colour, and wins: the blue box names the
 // sysop and the caller's line gets the loss.
 TEST_F(RemoteGameScenarioTest, TheSysopJoinsAtTheColourChoiceAndWins) {
