@@ -213,6 +213,25 @@ TEST_F(SysopGameMenuTest, TheCallerTypesAMessage) {
   EXPECT_EQ(f.game.Die1, 2);
 }
 
+// The sysop asks for a chat while the caller types: the entry ends, and the chat runs once the
+// caller answers the menu again; the board comes back after it and the menu asks anew.
+TEST_F(SysopGameMenuTest, AChatRequestEndsTheMessageAndRunsAtTheNextMenuKey) {
+  f.Player1Presses("E", AtMenu());
+  f.Player1Presses("Hi", f.Shows(22, " Enter Your Message."));
+  f.SysopPresses(std::string("\0;", 2), f.Shows(24, " Hi"));
+  f.Player1Presses("R", [this] { return f.door.ChatRequested && AtMenu()(); });
+  f.SysopPresses("\x1b", f.Anywhere("The SySop Wants To Chat"));
+  f.Player1Presses("R", [this] { return !f.door.ChatRequested && AtMenu()(); });
+  f.NextRoll(5, 3);
+  TurnMenu(f.play);
+  EXPECT_NE(f.Line().sent.find("The SySop Wants To Chat"), std::string::npos);
+  EXPECT_FALSE(f.door.ChatRequested);
+  EXPECT_EQ(f.game.Die1, 5);
+  EXPECT_EQ(f.Row(1, 30, 48), "B A C K G A M M O N");  // the board drawn again
+  EXPECT_TRUE(f.keyboard.keys.Empty());
+  EXPECT_TRUE(f.callerKeys.Empty());
+}
+
 TEST_F(SysopGameMenuTest, AMessageEndsByItselfAtSeventySixCharacters) {
   f.Player1Presses("E", AtMenu());
   f.Player1Presses(std::string(76, 'x'), f.Shows(22, " Enter Your Message."));
