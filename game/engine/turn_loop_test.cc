@@ -194,7 +194,8 @@ class RemotePlayGameTest : public PlayGameTest {
 };
 
 TEST_F(RemotePlayGameTest, NoValidRollFromTheBar) {
-  f.WriteFile("Board.Dat", "-1 1\r\n25 14\r\n1 -2\r\n2 -2\r\n3 -2\r\n4 -2\r\n5 -2\r\n6 -2\r\n0 -3\r\n");
+  f.WriteFile("Board.Dat",
+              "-1 1\r\n25 14\r\n1 -2\r\n2 -2\r\n3 -2\r\n4 -2\r\n5 -2\r\n6 -2\r\n0 -3\r\n");
   f.StartRoll(5, 2);
   f.AutoPlay(1);
   f.endScreens.playAgain = {false};
@@ -236,7 +237,9 @@ TEST_F(RemotePlayGameTest, TheComputerRollsAgainAfterItsBonus) {
   f.NextRoll(6, 5);
   f.AutoPlay(1);
   // Once the computer has moved and player 1 is to play.
-  f.stopWhen = [this] { return f.game.SideToMove == 1 && f.game.Board[Start2] > -15 && f.game.Board[Start2] < 0; };
+  f.stopWhen = [this] {
+    return f.game.SideToMove == 1 && f.game.Board[Start2] > -15 && f.game.Board[Start2] < 0;
+  };
   PlayGame(f.play);
   const std::string& sent = f.Line().sent;
   EXPECT_NE(sent.find("Selecting Doubles...."), std::string::npos);

@@ -16,9 +16,9 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
@@ -26,10 +26,10 @@
 #include "door/door.h"
 #include "game/engine/board_screen.h"
 #include "game/engine/game_state.h"
+#include "game/engine/play_context.h"
 #include "game/engine/play_test_support.h"
 #include "game/engine/turn_loop.h"
 #include "game/engine/turn_menu.h"
-#include "game/engine/play_context.h"
 #include "platform/fake_line.h"
 #include "platform/fake_platform.h"
 
@@ -342,4 +342,3 @@ struct TurnFixture : InFreshFolder {
     if (callerKeys.Ready()) Line().Type(callerKeys.TakeChunk());
   }
 };
-

@@ -21,8 +21,8 @@ struct ChampionsTest : testing::Test {
     ShowChampions(f.context);
   }
   void ExpectHeads() {
-    EXPECT_EQ(f.Row(1, 1, 79), std::string(27, ' ') + "Tavlux List of Champions" +
-                                   std::string(28, ' '));
+    EXPECT_EQ(f.Row(1, 1, 79),
+              std::string(27, ' ') + "Tavlux List of Champions" + std::string(28, ' '));
     EXPECT_EQ(f.Attr(1, 1), Attr(0, 7));
     EXPECT_EQ(f.Row(3, 1, 66),
               "   Player Name                   % Won     Games Won   Games Lost ");

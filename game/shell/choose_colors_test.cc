@@ -26,8 +26,7 @@ TEST(ColorRingTest, TheCallersRingRunsTwoToSevenAndTenToFourteen) {
 TEST(ColorRingTest, TheSysopsRingPassesOverTheCallersColour) {
   EXPECT_EQ(Walk(9, 1, 3, 12), (std::vector<int>{10, 11, 13}));
   EXPECT_EQ(Walk(3, -1, 2, 2), (std::vector<int>{1, 14}));
-  EXPECT_EQ(Walk(9, 1, 13, 10),
-            (std::vector<int>{11, 12, 13, 14, 1, 2, 3, 4, 5, 6, 7, 9, 11}));
+  EXPECT_EQ(Walk(9, 1, 13, 10), (std::vector<int>{11, 12, 13, 14, 1, 2, 3, 4, 5, 6, 7, 9, 11}));
   EXPECT_EQ(Walk(9, -1, 2, 5), (std::vector<int>{7, 6}));
 }
 
@@ -64,7 +63,7 @@ TEST_F(ChooseColorsTest, TheScreenShowsTheBannerTheOpponentsColourAndTheCallersC
     EXPECT_EQ(f.Char(x, 11), 220);
     EXPECT_EQ(f.Attr(x, 11), Attr(10));
   }
-  EXPECT_EQ(f.game.Player1.Color, 10);  // Enter at once: light green
+  EXPECT_EQ(f.game.Player1.Color, 10);         // Enter at once: light green
   EXPECT_EQ(f.Row(14), std::string(80, ' '));  // no F5 notice in local mode
   EXPECT_TRUE(f.game.Player2.IsComputer);
 }
@@ -82,10 +81,8 @@ TEST_F(ChooseColorsTest, TheArrowKeysWalkTheRingUntilEnter) {
     std::vector<std::string> keys;
     int colour;
   } cases[] = {
-      {{kPcRight}, 11},
-      {{kPcRight, kPcRight, kPcRight, kPcRight, kPcRight}, 2},
-      {{kPcLeft}, 7},
-      {{kPcLeft, kPcLeft, kPcLeft, kPcLeft, kPcLeft, kPcLeft, kPcLeft}, 14},
+      {{kPcRight}, 11},      {{kPcRight, kPcRight, kPcRight, kPcRight, kPcRight}, 2},
+      {{kPcLeft}, 7},        {{kPcLeft, kPcLeft, kPcLeft, kPcLeft, kPcLeft, kPcLeft, kPcLeft}, 14},
       {{"6", "6", "4"}, 11},  // the numeric keypad
   };
   for (const Case& c : cases) {

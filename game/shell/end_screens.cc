@@ -54,8 +54,8 @@ void BlueBox(GameContext& context, bool callerWon) {
   if (value == 2) WriteAt(door, 31, 11, "             G A M M O N    ");
   if (value == 3) WriteAt(door, 31, 11, "         B A C K G A M M O N    ");
   WriteAt(door, 31, 12, "         Updating Rankings....  ");
-  Recorded(context, callerWon ? RankingOutcome::Win(static_cast<uint16_t>(value))
-                              : RankingOutcome::Loss());
+  Recorded(context,
+           callerWon ? RankingOutcome::Win(static_cast<uint16_t>(value)) : RankingOutcome::Loss());
   WriteAt(door, 31, 12, "  P l a y   A g a i n ? (Y / n) ");
   door.PurgeInput();
   if (!door.AskYesNo(false)) game.LeaveGame = true;

@@ -15,9 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const RankingLine& line : lines) {
     if (!line.Entry || !IsCallersEntry(*line.Entry, caller)) ++others;
   }
-  const std::string text =
-      RewrittenRankings(lines, caller, size % 2 ? RankingOutcome::Win(size % 3 + 1)
-                                                : RankingOutcome::Loss());
+  const std::string text = RewrittenRankings(
+      lines, caller, size % 2 ? RankingOutcome::Win(size % 3 + 1) : RankingOutcome::Loss());
   const auto after = ParseRankings(text);
   size_t kept = 0, mine = 0;
   for (const RankingLine& line : after) {

@@ -79,7 +79,9 @@ TEST(RankingLineTest, LinesThatAreNotThreeNumbersAndANameDoNotRead) {
 }
 
 TEST(RankingLineTest, FileLinesEndInAnyDosWayAndCtrlZEndsTheFile) {
-  const auto lines = ParseRankings("a\r\nb\nc\rd\r\n\r\ne\x1a" "after");
+  const auto lines = ParseRankings(
+      "a\r\nb\nc\rd\r\n\r\ne\x1a"
+      "after");
   std::vector<std::string> texts;
   for (const auto& l : lines) texts.push_back(l.Text);
   EXPECT_EQ(texts, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
@@ -93,7 +95,7 @@ TEST(RankingLineTest, PercentHasTwoDecimalsRightAlignedInSix) {
     uint16_t won, lost;
     const char* text;
   } cases[] = {
-      {5, 0, "100.00"}, {2, 1, " 66.67"}, {0, 5, "  0.00"},
+      {5, 0, "100.00"}, {2, 1, " 66.67"},  {0, 5, "  0.00"},
       {6, 1, " 85.71"}, {1, 31, "  3.13"}, {1, 2, " 33.33"},
   };
   for (const Case& c : cases) {
@@ -129,8 +131,9 @@ TEST(RankingFileTextTest, TheCallersCountsChangeByTheOutcome) {
        Line("0.00", 0, 5, "John Doe")},
       {"loss", Line("100.00", 4, 0, "John Doe"), RankingOutcome::Loss(),
        Line("80.00", 4, 1, "John Doe")},
-      {"first line of a new file", "100.00" + Pad("2", 15) + Pad("0", 15) + " " +
-       Pad("John Doe", 25), RankingOutcome::Win(1), Line("100.00", 3, 0, "John Doe")},
+      {"first line of a new file",
+       "100.00" + Pad("2", 15) + Pad("0", 15) + " " + Pad("John Doe", 25), RankingOutcome::Win(1),
+       Line("100.00", 3, 0, "John Doe")},
       {"counts stop at their top", Line("100.00", 65534, 0, "John Doe"), RankingOutcome::Win(3),
        Line("100.00", 65535, 0, "John Doe")},
   };
@@ -169,10 +172,10 @@ TEST(RankingFileTextTest, OnlyTheExactNameIsTheCallers) {
 }
 
 TEST(RankingFileTextTest, SeveralLinesOfTheCallerBecomeOneFromTheLast) {
-  EXPECT_EQ(Rewrite({Line("100.00", 9, 0, "Me"), Line("50.00", 1, 1, "Ann"),
-                     Line("50.00", 1, 1, "Me")},
-                    "Me", RankingOutcome::Win(1)),
-            File({Line("66.67", 2, 1, "Me"), Line("50.00", 1, 1, "Ann")}));
+  EXPECT_EQ(
+      Rewrite({Line("100.00", 9, 0, "Me"), Line("50.00", 1, 1, "Ann"), Line("50.00", 1, 1, "Me")},
+              "Me", RankingOutcome::Win(1)),
+      File({Line("66.67", 2, 1, "Me"), Line("50.00", 1, 1, "Ann")}));
 }
 
 // Other players' lines are written back field by field in the same widths: the program's own
@@ -187,11 +190,11 @@ TEST(RankingFileTextTest, OtherPlayersLinesKeepTheirFields) {
 // the caller's line goes.
 TEST(RankingFileTextTest, UnreadableLinesSurviveTheRewrite) {
   const std::vector<std::string> lines = {
-      "# champions of 1994", Line("100.00", 5, 0, "Ann"), "", "50.00 70000 1 Huge",
-      "broken \x01\x7f\xff bytes", Line("0.00", 0, 3, "Cid"), "99 1", std::string(300, 'x')};
+      "# champions of 1994",       Line("100.00", 5, 0, "Ann"), "",     "50.00 70000 1 Huge",
+      "broken \x01\x7f\xff bytes", Line("0.00", 0, 3, "Cid"),   "99 1", std::string(300, 'x')};
   const std::string out = Rewrite(lines, "Me", RankingOutcome::Win(1));
-  EXPECT_EQ(out, File({lines[0], lines[1], lines[2], lines[3], lines[4],
-                       Line("100.00", 1, 0, "Me"), lines[5], lines[6], lines[7]}));
+  EXPECT_EQ(out, File({lines[0], lines[1], lines[2], lines[3], lines[4], Line("100.00", 1, 0, "Me"),
+                       lines[5], lines[6], lines[7]}));
   // And again, with the caller's line already in the file.
   EXPECT_EQ(RewrittenRankings(ParseRankings(out), "Me", RankingOutcome::Loss()),
             File({lines[0], lines[1], lines[2], lines[3], lines[4], Line("50.00", 1, 1, "Me"),

@@ -62,8 +62,8 @@ TEST_F(RankingsProcessesTest, ManyProgramsRecordingAtOnceLoseNoResult) {
   constexpr long kResults = 25;
   std::vector<pid_t> programs;
   for (int i = 0; i < kOwnPlayers; ++i) {
-    programs.push_back(Start({"rankings_writer", dir_, "Player " + std::to_string(i),
-                              std::to_string(kResults)}));
+    programs.push_back(
+        Start({"rankings_writer", dir_, "Player " + std::to_string(i), std::to_string(kResults)}));
   }
   // Several programs recording for the same player: a lost update would show in the sums.
   for (int i = 0; i < kSharers; ++i) {

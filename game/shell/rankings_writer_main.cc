@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     ::setitimer(ITIMER_REAL, &timer, nullptr);  // SIGALRM's default action ends the program
   }
   for (long k = 0; count == 0 || k < count; ++k) {
-    const RankingOutcome outcome = k % 4 == 3 ? RankingOutcome::Loss()
-                                              : RankingOutcome::Win(static_cast<uint16_t>(k % 3 + 1));
+    const RankingOutcome outcome =
+        k % 4 == 3 ? RankingOutcome::Loss() : RankingOutcome::Win(static_cast<uint16_t>(k % 3 + 1));
     if (!UpdateRankings(name, outcome)) {
       std::fprintf(stderr, "update %ld for %s failed\n", k, name.c_str());
       return 1;
