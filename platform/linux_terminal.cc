@@ -90,6 +90,7 @@ void LinuxTerminal::Lost() {
   fd_ = -1;
   taken_ = false;
   out_.clear();
+  pending_.clear();
 }
 
 void LinuxTerminal::QueryResize() {
@@ -102,20 +103,34 @@ void LinuxTerminal::QueryResize() {
   screen_.Invalidate();
 }
 
+// A terminal that does not take its output (scrolled back, suspended, a window nobody reads)
+// never holds the door: what it does not take now waits for the next flush, and nothing new
+// is drawn until it has gone. Video memory keeps every change, so the next drawing catches up.
 void LinuxTerminal::Flush() {
   if (!Take()) return;
   if (TakeContinueSignal()) mode_->Reenter();
   if (TakeResizeSignal()) QueryResize();
+  if (!pending_.empty()) {
+    WriteOut(pending_);
+    if (!pending_.empty()) return;
+  }
   out_.clear();
   screen_.Render(out_);
   if (bell_) out_.push_back('\a');
   bell_ = false;
-  if (!out_.empty()) WriteOut(out_);
+  if (!out_.empty()) {
+    pending_.swap(out_);
+    WriteOut(pending_);
+  }
 }
 
-void LinuxTerminal::WriteOut(const std::string& bytes) {
+// Writes as much of bytes as the terminal takes without waiting and keeps the rest in bytes.
+void LinuxTerminal::WriteOut(std::string& bytes) {
   ++stats_.flushes;
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
   size_t done = 0;
+  bool lost = false;
   while (done < bytes.size()) {
     ++stats_.writes;
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -124,14 +139,26 @@ void LinuxTerminal::WriteOut(const std::string& bytes) {
       stats_.bytes += n;
     } else if (n < 0 && errno == EINTR) {
       continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd_, POLLOUT, 0};
-      ::poll(&p, 1, 100);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
     } else {
-      Lost();  // the terminal has gone (EIO after its hang-up)
-      return;
+      lost = true;  // the terminal has gone (EIO after its hang-up)
+      break;
     }
   }
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(fd_, F_SETFL, flags);
+  bytes.erase(0, done);
+  if (lost) Lost();
+}
+
+// At the end the last screen is worth a short wait, never more.
+void LinuxTerminal::DrainPending() {
+  for (int tries = 0; tries < 20 && fd_ >= 0 && !pending_.empty(); ++tries) {
+    pollfd p{fd_, POLLOUT, 0};
+    ::poll(&p, 1, 50);
+    WriteOut(pending_);
+  }
+  pending_.clear();
 }
 
 void LinuxTerminal::Bell() {
@@ -179,6 +206,7 @@ int LinuxTerminal::PartialWaitLeftMs() const {
 bool LinuxTerminal::Suspend() {
   if (!Take()) return false;
   Flush();
+  DrainPending();
   if (fd_ < 0) return false;
   mode_->Leave("\x1b[H\x1b[2J");
   taken_ = false;
@@ -200,11 +228,15 @@ void LinuxTerminal::GiveUp() {
   taken_ = false;
   keys_.clear();
   out_.clear();
+  pending_.clear();
 }
 
 void LinuxTerminal::Close() {
   if (taken_) {
     Flush();
+    DrainPending();
+    Flush();
+    DrainPending();
     if (mode_) mode_->Leave("\r\n");
     taken_ = false;
   }

@@ -66,7 +66,8 @@ class LinuxTerminal {
  private:
   bool Take();
   void Lost();
-  void WriteOut(const std::string& bytes);
+  void WriteOut(std::string& bytes);
+  void DrainPending();
   void QueryResize();
 
   int fd_ = -1;
@@ -80,6 +81,7 @@ class LinuxTerminal {
   std::deque<uint8_t> keys_;
   std::function<void(const MouseReport&)> onMouse_;
   std::string out_;
+  std::string pending_;  // drawn but not yet taken by the terminal
   bool bell_ = false;
   Stats stats_;
 };

@@ -136,6 +136,26 @@ TEST(PlatformEndToEnd, UnchangedScreenWritesNothing) {
   EXPECT_EQ(s.p.Received().size(), before);
 }
 
+// A sysop's terminal that takes no output (scrolled back, a window nobody reads) never holds
+// the program: it draws on, and once the terminal reads again it shows the latest screen.
+TEST(PlatformEndToEnd, ATerminalThatReadsNothingNeverHoldsTheProgram) {
+  const std::string done = testing::TempDir() + "probe_flood_" + std::to_string(getpid());
+  unlink(done.c_str());
+  ProgramOptions o = Probe();
+  o.environment.push_back({"PROBE_FLOOD_FILE", done});
+  Started s(o);
+  s.p.Send("f");
+  // Reads nothing meanwhile: 500 screens are far more than a terminal's buffer holds.
+  for (int i = 0; i < 1000 && access(done.c_str(), F_OK) != 0; ++i) usleep(10 * 1000);
+  EXPECT_EQ(access(done.c_str(), F_OK), 0) << "the program was held by its terminal";
+  unlink(done.c_str());
+  EXPECT_TRUE(s.p.WaitForText("FLOODED", 5000));
+  EXPECT_EQ(s.p.Screen().RowText(1, 1, 3), "GHI");  // the last frame (499), whole
+  s.p.Send("q");
+  EXPECT_TRUE(s.p.WaitForExit());
+  EXPECT_EQ(s.p.ExitCode(), 3);
+}
+
 TEST(PlatformEndToEnd, ResizeRepaintsAndASmallerTerminalIsNotScrolled) {
   Started s(Probe());
   s.p.Resize(60, 20);

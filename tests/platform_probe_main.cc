@@ -5,7 +5,8 @@
 //   platform_probe [--mouse]
 // Keys: "q" ends with exit code 3, "x" calls exit(4), "s" runs the shell, "b" beeps,
 // "k" crashes with SIGSEGV, "a" aborts, "l" takes the terminal itself as the caller's line,
-// "p" takes a pipe as the line. Every other key is shown on row 20. With a line in use a
+// "p" takes a pipe as the line, "f" draws 500 whole new screens (then creates the file named
+// by PROBE_FLOOD_FILE, if set, and shows "FLOODED"). Every other key is shown on row 20. With a line in use a
 // hang-up signal ends the program with exit code 5. When PROBE_READY_FILE names a file, it is
 // created once the screen is drawn and the program idles (for runs without a terminal).
 #include <csignal>
@@ -96,6 +97,21 @@ int main(int argc, char** argv) {
         Show(p, 22, "LINE IS A PIPE");
         continue;
       }
+      case 'f':
+        for (int frame = 0; frame < 500; ++frame) {
+          for (int row = 1; row <= 24; ++row) {
+            for (int column = 1; column <= 80; ++column) {
+              p.video.Char(column, row) = static_cast<uint8_t>('A' + (frame + column) % 26);
+              p.video.Attr(column, row) = static_cast<uint8_t>((frame + row + column) % 128);
+            }
+          }
+          p.clock.Pause(1);  // flushes the screen, as every wait does
+        }
+        Show(p, 22, "FLOODED");
+        if (const char* done = std::getenv("PROBE_FLOOD_FILE")) {
+          if (FILE* f = std::fopen(done, "w")) std::fclose(f);
+        }
+        continue;
       case 'b':
         p.speaker.Sound(800);
         p.speaker.NoSound();
