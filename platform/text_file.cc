@@ -186,18 +186,22 @@ int16_t TextReader::ReadInteger() {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ReadLongint())));
 }
 
+bool ParseReal(std::string_view word, double& value) {
+  if (!IsRealSyntax(word)) return false;
+  // from_chars takes no "+" and ignores the locale's decimal point.
+  const size_t start = word[0] == '+' ? 1 : 0;
+  double parsed = 0;
+  const auto result = std::from_chars(word.data() + start, word.data() + word.size(), parsed);
+  if (result.ec != std::errc() || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
 double TextReader::ReadReal() {
   const std::string word = NextWord();
   if (word.empty()) return 0;
-  if (!IsRealSyntax(word)) {
-    failed_ = true;
-    return 0;
-  }
-  // from_chars takes no "+" and ignores the locale's decimal point.
-  const size_t start = word[0] == '+' ? 1 : 0;
   double value = 0;
-  const auto result = std::from_chars(word.data() + start, word.data() + word.size(), value);
-  if (result.ec != std::errc() || !std::isfinite(value)) {
+  if (!ParseReal(word, value)) {
     failed_ = true;
     return 0;
   }

@@ -56,6 +56,9 @@ class TextReader {
 // an optional sign, then decimal digits or "$" and up to 8 hex digits (the 32-bit pattern).
 // False for anything else, trailing blanks included, or a decimal value beyond 32 bits.
 bool ParseLongint(std::string_view text, int32_t& value);
+// A whole word as a real: [sign] digits [. digits] [E [sign] digits], finite. False (value
+// unchanged) for anything else.
+bool ParseReal(std::string_view word, double& value);
 
 // Reads a whole file as bytes; false when it cannot be opened or read, or is a folder.
 bool ReadWholeFile(const std::string& path, std::string& content);

@@ -28,27 +28,8 @@ std::string_view NextWord(std::string_view line, size_t& pos) {
   return line.substr(start, pos - start);
 }
 
-bool ParseReal(std::string_view word, double& value) {
-  size_t i = 0;
-  auto digits = [&] {
-    const size_t start = i;
-    while (i < word.size() && IsDigit(word[i])) ++i;
-    return i > start;
-  };
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-  if (!digits()) return false;
-  if (i < word.size() && word[i] == '.') {
-    ++i;
-    if (!digits()) return false;
-  }
-  if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
-    ++i;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-    if (!digits()) return false;
-  }
-  if (i != word.size()) return false;
-  value = std::strtod(std::string(word).c_str(), nullptr);
-  return std::isfinite(value) && std::fabs(value) < kPercentLimit;
+bool ParsePercent(std::string_view word, double& value) {
+  return platform::ParseReal(word, value) && std::fabs(value) < kPercentLimit;
 }
 
 bool ParseCount(std::string_view word, uint16_t& value) {
@@ -89,7 +70,7 @@ std::string WithLineEnds(const std::vector<std::string>& lines) {
 std::optional<RankingEntry> ParseRankingLine(std::string_view line) {
   RankingEntry e;
   size_t pos = 0;
-  if (!ParseReal(NextWord(line, pos), e.Percent)) return std::nullopt;
+  if (!ParsePercent(NextWord(line, pos), e.Percent)) return std::nullopt;
   if (!ParseCount(NextWord(line, pos), e.Won)) return std::nullopt;
   if (!ParseCount(NextWord(line, pos), e.Lost)) return std::nullopt;
   const std::string_view name = line.substr(pos);
