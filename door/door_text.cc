@@ -5,13 +5,13 @@
 std::string TimeOfDayText(const platform::DateTime& now) {
   int hour = now.hour % 12;
   if (hour == 0) hour = 12;
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%2d:%02d%c", hour, now.minute % 60, now.hour < 12 ? 'a' : 'p');
   return text;
 }
 
 std::string DateText(const platform::DateTime& now) {
-  char text[12];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d/%02d/%02d", now.month % 100, now.day % 100,
                 now.year % 100);
   return text;

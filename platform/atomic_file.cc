@@ -24,9 +24,8 @@ bool WriteAll(int fd, std::string_view content) {
 
 // The rename is only durable once the folder's entry is on disk too.
 void SyncFolderOf(const std::string& path) {
-  std::string dir = DirectoryOf(path);
-  if (dir.empty()) dir = ".";
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string dir = DirectoryOf(path);
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
