@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -35,6 +36,14 @@ constexpr const char* kAnsiQuestion = "Are You Using ANSI Graphics ?? (Y/n)";
 constexpr const char* kMenuPrompt = " Selection? =>";
 
 void SetCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, FD_CLOEXEC); }
+
+// A text on the screen, also where it runs on from one row into the next (the local messages
+// are written wherever the cursor stood).
+bool Shows(e2e::TerminalScreen& screen, std::string_view text) {
+  std::string all;
+  for (int row = 1; row <= screen.Rows(); ++row) all += screen.RowText(row);
+  return all.find(text) != std::string::npos;
+}
 
 // The two ends of a caller's connection: the door's (inherited by the program) and the
 // caller's (the test's alone).
@@ -208,7 +217,111 @@ TEST_F(TavdorRemoteE2eTest, TelnetCallerPlaysThroughTheMenuWhileTheSysopWatches)
   ASSERT_TRUE(sysop.WaitForExit(kWaitMs));
   EXPECT_EQ(sysop.ExitCode(), 0);
   EXPECT_TRUE(e2e::CookedModes(sysop.Modes()));
-  EXPECT_FALSE(sysop.Screen().Contains(" No Carrier Detected "));
+  EXPECT_FALSE(Shows(sysop.Screen(), " No Carrier Detected "));
+}
+
+// Reads until the door has sent nothing for a moment (a prompt waits for the caller).
+void Settle(e2e::ScreenReader& reader) {
+  for (int i = 0; i < 40; ++i) {
+    const size_t before = reader.Received().size();
+    reader.Pump(250);
+    if (reader.Received().size() == before) return;
+  }
+}
+
+// Plays backgammon as a caller would, answering each prompt on the caller's screen: R at the
+// turn menu, Enter to pick a pip and its target, Enter at the roll for start and the messages;
+// when Enter changes nothing (a target that this die cannot reach), the space bar lets the pip
+// go and the right arrow picks the next one. Stops at the turn menu once the caller has rolled
+// `turns` times, and returns how often the caller rolled.
+int PlayTurns(e2e::LineScreen& caller, int turns, int& moveKeys) {
+  e2e::TerminalScreen& screen = caller.Screen();
+  int rolled = 0;
+  std::string before;
+  int stuck = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(80);
+  while (std::chrono::steady_clock::now() < deadline && !caller.Closed()) {
+    Settle(caller);
+    const std::string prompt = screen.RowText(23);
+    const std::string now = screen.Text();
+    stuck = now == before ? stuck + 1 : 0;
+    before = now;
+    if (prompt.rfind(" Selection? =>", 0) == 0) {
+      if (rolled == turns) return rolled;
+      caller.Send("R");
+      ++rolled;
+    } else if (prompt.rfind(" Move Pip", 0) == 0) {
+      ++moveKeys;
+      caller.Send(stuck % 2 == 1 ? " \x1b[C" : "\r");
+    } else {
+      caller.Send("\r");
+    }
+  }
+  return rolled;
+}
+
+TEST_F(TavdorRemoteE2eTest, ACallerPlaysAGameResignsAndQuits) {
+  Connection line = Connection::SocketPair();
+  Door32(line.door);
+  e2e::PtyProgram sysop(Remote());
+  line.ProgramStarted();
+  e2e::LineScreen caller(line.caller);
+  ReachMenu(caller);
+  caller.Send("B");
+  ASSERT_TRUE(caller.WaitForText("Press <ENTER> when Done....", kWaitMs)) << caller.Screen().Text();
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitForText("ROLL For Start <ENTER>", kWaitMs)) << caller.Screen().Text();
+
+  int moveKeys = 0;
+  ASSERT_EQ(PlayTurns(caller, 3, moveKeys), 3) << caller.Screen().Text();
+  EXPECT_GE(moveKeys, 4) << "the caller picked pips and targets";
+  // The sysop watches the same board.
+  auto sameBoard = [&] {
+    for (int row = 1; row <= 24; ++row) {
+      if (sysop.Screen().RowText(row) != caller.Screen().RowText(row)) return false;
+    }
+    return true;
+  };
+  if (!sysop.WaitFor(sameBoard, 3000)) {
+    for (int row = 1; row <= 24; ++row) {
+      EXPECT_EQ(sysop.Screen().RowText(row), caller.Screen().RowText(row)) << "row " << row;
+    }
+  }
+
+  caller.Send("Q");  // resigns
+  ASSERT_TRUE(caller.WaitForText("Y O U   L O S E", kWaitMs)) << caller.Screen().Text();
+  ASSERT_TRUE(caller.WaitForText("P l a y   A g a i n ?", kWaitMs)) << caller.Screen().Text();
+  caller.Send("N");
+  ASSERT_TRUE(AtMenu(caller)) << caller.Screen().Text();
+  caller.Send("Q");
+  ASSERT_TRUE(caller.WaitForText(" Returning to Harbour Lights BBS", kWaitMs))
+      << caller.Screen().Text();
+  ASSERT_TRUE(sysop.WaitForExit(kWaitMs));
+  EXPECT_EQ(sysop.ExitCode(), 0);
+  EXPECT_TRUE(e2e::CookedModes(sysop.Modes()));
+}
+
+TEST_F(TavdorRemoteE2eTest, AHangUpInTheMiddleOfAGameRecordsNothing) {
+  const std::string rankings = "  50.0    1    1 Someone Else\r\n";
+  TempFolder::Write(folder / "TAVDOR.RNX", rankings);
+  Connection line = Connection::SocketPair();
+  Door32(line.door);
+  e2e::PtyProgram sysop(Remote());
+  line.ProgramStarted();
+  e2e::LineScreen caller(line.caller);
+  ReachMenu(caller);
+  caller.Send("B");
+  ASSERT_TRUE(caller.WaitForText("Press <ENTER> when Done....", kWaitMs));
+  caller.Send("\r");
+  int moveKeys = 0;
+  ASSERT_EQ(PlayTurns(caller, 2, moveKeys), 2) << caller.Screen().Text();
+  caller.Send("R");  // a third roll, and the caller is gone in the middle of it
+  caller.Pump(100);
+  line.HangUp();
+  ExpectCleanHangup(sysop);
+  EXPECT_TRUE(Shows(sysop.Screen(), " No Carrier Detected ")) << sysop.Screen().Text();
+  EXPECT_EQ(TempFolder::Read(folder / "TAVDOR.RNX"), rankings)
+      << "an unfinished game is not recorded";
 }
 
 TEST_F(TavdorRemoteE2eTest, AHangUpInTheMenuEndsTheRunAtOnce) {
@@ -222,7 +335,7 @@ TEST_F(TavdorRemoteE2eTest, AHangUpInTheMenuEndsTheRunAtOnce) {
 
   line.HangUp();
   ExpectCleanHangup(sysop);
-  EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected ")) << sysop.Screen().Text();
+  EXPECT_TRUE(Shows(sysop.Screen(), " No Carrier Detected ")) << sysop.Screen().Text();
   EXPECT_FALSE(sysop.Screen().Contains(" Returning to "));
   EXPECT_FALSE(TempFolder::Exists(folder / "TAVDOR.RNX")) << "nothing recorded";
 }
@@ -243,7 +356,7 @@ TEST_F(TavdorRemoteE2eTest, AHangUpWhileAGameStartsRecordsNothing) {
   caller.Pump(200);
   line.HangUp();
   ExpectCleanHangup(sysop);
-  EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected ")) << sysop.Screen().Text();
+  EXPECT_TRUE(Shows(sysop.Screen(), " No Carrier Detected ")) << sysop.Screen().Text();
   EXPECT_EQ(TempFolder::Read(folder / "TAVDOR.RNX"), rankings);
 }
 
@@ -256,7 +369,7 @@ TEST_F(TavdorRemoteE2eTest, AHangUpAtTheAnsiQuestionEndsTheRun) {
   ASSERT_TRUE(caller.WaitForText(kAnsiQuestion, kWaitMs));
   line.HangUp();
   ExpectCleanHangup(sysop, kAfterPausesMs);
-  EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected "));
+  EXPECT_TRUE(Shows(sysop.Screen(), " No Carrier Detected "));
 }
 
 // The BBS ends the call with SIGHUP or SIGTERM while the line is still open.
@@ -271,7 +384,7 @@ TEST_F(TavdorRemoteE2eTest, HangupSignalsEndTheRunLikeALostCarrier) {
     ReachMenu(caller);
     sysop.Signal(sig);
     ExpectCleanHangup(sysop);
-    EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected ")) << sysop.Screen().Text();
+    EXPECT_TRUE(Shows(sysop.Screen(), " No Carrier Detected ")) << sysop.Screen().Text();
   }
 }
 
@@ -365,8 +478,8 @@ TEST_F(TavdorRemoteE2eTest, APortThatCannotBeOpenedTakesTheNoCarrierPath) {
   e2e::PtyProgram sysop(Remote());
   ASSERT_TRUE(sysop.WaitForExit(kWaitMs)) << sysop.Screen().Text();
   EXPECT_EQ(sysop.ExitCode(), 0);
-  EXPECT_TRUE(sysop.Screen().Contains(" Unable to Open Port")) << sysop.Screen().Text();
-  EXPECT_TRUE(sysop.Screen().Contains(" No Carrier Detected "));
+  EXPECT_TRUE(Shows(sysop.Screen(), " Unable to Open Port")) << sysop.Screen().Text();
+  EXPECT_TRUE(Shows(sysop.Screen(), " No Carrier Detected "));
 }
 
 }  // namespace
