@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Measures TAVDOR serving a caller over a socket, as a BBS starts it with a DOOR32.SYS.
 
-Prints: the write calls and bytes that bring the title screen (and, when the game is there,
-the first board) to the caller; the CPU an idle door uses while it waits at the menu; the
+Prints: the write calls and bytes that bring the title screen, the colour choice and the
+full board to the caller; the CPU an idle door uses while it waits at the menu; the
 door's resident memory, also after a flood of random bytes from the caller.
 
 Usage: tools/measure_remote.py BUILD_DIR [--idle-seconds N]
@@ -130,17 +130,19 @@ def measure_writes(play):
         print("title screen and menu: %d write calls, %d bytes (%d bytes received)"
               % (len(calls), sum(calls), len(caller.received) - mark))
 
-        # A game, when there is one: B, then the first screen that follows.
-        before = len(writes_to(trace, fd))
-        mark = len(caller.received)
-        far.send(b"B")
-        caller.quiet(1.0)
-        calls = writes_to(trace, fd)[before:]
-        text = caller.received[mark:]
-        if text.rstrip().endswith(MENU) and len(text) < 1500:
-            print("board: no game behind B in this build, not measured")
-        else:
-            print("after B (colour choice or board): %d write calls, %d bytes" % (len(calls), sum(calls)))
+        # The colour choice (B), then the full board (Enter), each until the door waits.
+        for key, name, marker in ((b"B", "colour choice", b"Press <ENTER> when Done...."),
+                                  (b"\r", "full board", b"ROLL For Start <ENTER>")):
+            before = len(writes_to(trace, fd))
+            mark = len(caller.received)
+            far.send(key)
+            found = caller.read_until(marker, start=mark)
+            caller.quiet(0.5)
+            calls = writes_to(trace, fd)[before:]
+            if not found:
+                print("%s: not reached in this build" % name)
+                break
+            print("%s: %d write calls, %d bytes" % (name, len(calls), sum(calls)))
         far.close()
         program.wait(10)
 
