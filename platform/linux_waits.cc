@@ -90,13 +90,36 @@ void LinuxWaits::Step() {
   CheckHangup();
 }
 
+// A pause sleeps without reading anything, but a caller who hangs up meanwhile (the line's
+// peer closed: POLLRDHUP on a socket, POLLHUP on a terminal or pipe) or a hang-up signal cuts
+// it short, so that the run can unwind at once.
 void LinuxWaits::Sleep(int milliseconds) {
   CheckHangup();
   FlushAll();
-  if (milliseconds <= 0) return;
-  timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-    if (HangupSignalled()) break;
+  if (milliseconds <= 0 || HangupSignalled()) return;
+  std::vector<pollfd> lines;
+  for (WaitSource* source : sources_) {
+    const int fd = source->PollFd();
+    if (fd >= 0 && fd != terminal_.InputFd()) lines.push_back(pollfd{fd, POLLRDHUP, 0});
+  }
+  timespec start;
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t elapsed =
+        (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (elapsed >= milliseconds || HangupSignalled()) break;
+    const int ready = ::poll(lines.data(), lines.size(), static_cast<int>(milliseconds - elapsed));
+    if (ready > 0) {
+      const bool gone = std::any_of(lines.begin(), lines.end(), [](const pollfd& p) {
+        return (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
+      });
+      if (gone) {
+        SignalHangup();
+        break;
+      }
+    }
   }
   CheckHangup();
 }

@@ -26,12 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = 20000;  // generous: a loaded machine runs the game's pauses late
 // A hang-up ends the run within a second; the bound leaves room for a loaded machine.
 constexpr int kHangupMs = 3000;
-// A pause the door had begun (the one after an unanswered ANSI question, the paging ring)
-// still runs its course while the platform's sleep does not hear of the hang-up.
-constexpr int kAfterPausesMs = 9000;
 constexpr const char* kAnsiQuestion = "Are You Using ANSI Graphics ?? (Y/n)";
 constexpr const char* kMenuPrompt = " Selection? =>";
 
@@ -368,7 +365,7 @@ TEST_F(TavdorRemoteE2eTest, AHangUpAtTheAnsiQuestionEndsTheRun) {
   e2e::LineScreen caller(line.caller);
   ASSERT_TRUE(caller.WaitForText(kAnsiQuestion, kWaitMs));
   line.HangUp();
-  ExpectCleanHangup(sysop, kAfterPausesMs);
+  ExpectCleanHangup(sysop, kHangupMs);
   EXPECT_TRUE(Shows(sysop.Screen(), " No Carrier Detected "));
 }
 
@@ -416,7 +413,7 @@ TEST_F(TavdorRemoteE2eTest, AFloodOfAnyBytesNeitherCrashesNorStallsTheDoor) {
   }
   EXPECT_TRUE(sysop.Running()) << "the flood ended the run";
   line.HangUp();
-  ExpectCleanHangup(sysop, kAfterPausesMs);
+  ExpectCleanHangup(sysop, kHangupMs);
   EXPECT_EQ(sysop.TermSignal(), 0);
 }
 
