@@ -19,6 +19,10 @@ namespace {
 // buffer drops keys when full.
 constexpr size_t kKeyQueueLimit = 1024;
 
+// How long a flush waits, at the most, for a terminal that is taking its output.
+constexpr int kLiveTerminalWaitMs = 50;
+constexpr int kLiveTerminalStepMs = 10;
+
 int64_t SteadyNowMs() {
   timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -106,6 +110,8 @@ void LinuxTerminal::QueryResize() {
 // A terminal that does not take its output (scrolled back, suspended, a window nobody reads)
 // never holds the door: what it does not take now waits for the next flush, and nothing new
 // is drawn until it has gone. Video memory keeps every change, so the next drawing catches up.
+// A terminal that reads (its buffer merely full for a moment) gets a short wait, so that a
+// screen still leaves whole in one flush.
 void LinuxTerminal::Flush() {
   if (!Take()) return;
   if (TakeContinueSignal()) mode_->Reenter();
@@ -118,15 +124,20 @@ void LinuxTerminal::Flush() {
   screen_.Render(out_);
   if (bell_) out_.push_back('\a');
   bell_ = false;
-  if (!out_.empty()) {
-    pending_.swap(out_);
+  if (out_.empty()) return;
+  ++stats_.flushes;
+  pending_.swap(out_);
+  WriteOut(pending_);
+  for (int waited = 0; !pending_.empty() && fd_ >= 0 && waited < kLiveTerminalWaitMs;
+       waited += kLiveTerminalStepMs) {
+    pollfd p{fd_, POLLOUT, 0};
+    if (::poll(&p, 1, kLiveTerminalStepMs) <= 0) break;  // not reading: try at the next flush
     WriteOut(pending_);
   }
 }
 
 // Writes as much of bytes as the terminal takes without waiting and keeps the rest in bytes.
 void LinuxTerminal::WriteOut(std::string& bytes) {
-  ++stats_.flushes;
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
   size_t done = 0;
