@@ -8,6 +8,7 @@
 
 #include "door/door_test_support.h"
 #include "door/door_text.h"
+#include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -226,15 +227,10 @@ TEST(DoorStatusLine, KeyHelpOnlyForRemoteCallers) {
 class EmulationFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("door_emu_" + std::to_string(::getpid()));
+    root_ = scratch_.Path();
     fs::create_directories(root_ / "prog");
     fs::create_directories(root_ / "cwd");
-    old_ = fs::current_path();
     fs::current_path(root_ / "cwd");
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(root_);
   }
   static void WriteRecord(const fs::path& path, const std::string& name, size_t size) {
     EmulationRecord r;
@@ -244,7 +240,8 @@ class EmulationFiles : public ::testing::Test {
     bytes.resize(size, 'x');
     out << bytes;
   }
-  fs::path root_, old_;
+  TempFolder scratch_;  // restores the current folder and removes everything at the end
+  fs::path root_;
 };
 
 TEST_F(EmulationFiles, ProgramFolderFirstThenCurrentFolder) {

@@ -10,7 +10,7 @@
 #include "config/config.h"
 #include "platform/keyboard.h"
 #include "setup/scripted_input.h"
-#include "setup/temp_folder.h"
+#include "platform/temp_folder.h"
 
 namespace {
 

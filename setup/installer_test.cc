@@ -8,7 +8,7 @@
 #include "platform/keyboard.h"
 #include "setup/disk.h"
 #include "setup/scripted_input.h"
-#include "setup/temp_folder.h"
+#include "platform/temp_folder.h"
 
 namespace {
 

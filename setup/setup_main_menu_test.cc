@@ -6,7 +6,7 @@
 
 #include "platform/keyboard.h"
 #include "setup/scripted_input.h"
-#include "setup/temp_folder.h"
+#include "platform/temp_folder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "setup/temp_folder.h"
+#include "platform/temp_folder.h"
 #include "tests/e2e_harness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "setup/temp_folder.h"
+#include "platform/temp_folder.h"
 #include "tests/e2e_harness.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/temp_folder.h"
+#include "platform/temp_folder.h"
 #include "tests/e2e_harness.h"
 
 namespace {

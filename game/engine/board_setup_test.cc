@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fake_platform.h"
+#include "platform/temp_folder.h"
 
 namespace {
 
@@ -53,22 +54,8 @@ TEST(RollDie, FacesOneAndSixComeUpHalfAsOftenAsTheOthers) {
 // Each test runs in a fresh folder made the current one, where the game looks for the file.
 class SetUpBoardTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/engine_board.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    char* old = ::getcwd(nullptr, 0);
-    ASSERT_NE(old, nullptr);
-    oldDir_ = old;
-    std::free(old);
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(::chdir(oldDir_.c_str()), 0);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
   static void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
+    TempFolder::Write(name, bytes);
   }
   GameState SetUpFresh(uint8_t variant) {
     GameState game;
@@ -79,7 +66,7 @@ class SetUpBoardTest : public testing::Test {
   }
 
   platform::FakeRandom random_;
-  std::string dir_, oldDir_;
+  TempFolder folder_;
 };
 
 BoardCounts Standard() {

@@ -63,11 +63,11 @@ TEST_F(RankingsProcessesTest, ManyProgramsRecordingAtOnceLoseNoResult) {
   std::vector<pid_t> programs;
   for (int i = 0; i < kOwnPlayers; ++i) {
     programs.push_back(
-        Start({"rankings_writer", dir_, "Player " + std::to_string(i), std::to_string(kResults)}));
+        Start({"rankings_writer", folder_.Path(), "Player " + std::to_string(i), std::to_string(kResults)}));
   }
   // Several programs recording for the same player: a lost update would show in the sums.
   for (int i = 0; i < kSharers; ++i) {
-    programs.push_back(Start({"rankings_writer", dir_, "Shared Player", std::to_string(kResults)}));
+    programs.push_back(Start({"rankings_writer", folder_.Path(), "Shared Player", std::to_string(kResults)}));
   }
   for (pid_t pid : programs) {
     const int status = WaitFor(pid);
@@ -114,7 +114,7 @@ TEST_F(RankingsProcessesTest, AProgramEndedAtAnyMomentLosesNoOtherPlayersLine) {
   uint16_t lastWon = 0, lastLost = 0;
   for (int round = 0; round < 120; ++round) {
     const int status =
-        WaitFor(Start({"rankings_writer", dir_, "Victim", "0", std::to_string(moment(random))}));
+        WaitFor(Start({"rankings_writer", folder_.Path(), "Victim", "0", std::to_string(moment(random))}));
     ASSERT_FALSE(WIFEXITED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) ++endedByAlarm;
 

@@ -9,6 +9,7 @@
 #include "config/config.h"
 #include "door/ansi_emulation.h"
 #include "platform/fake_platform.h"
+#include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,19 +18,11 @@ namespace fs = std::filesystem;
 class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("startup_" + std::to_string(::getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
+    folder_ = scratch_.Path();
     ASSERT_TRUE(SaveConfig(config));
     const EmulationRecord record = AnsiEmulation();
     std::ofstream(folder_ / "ANSI.EMU", std::ios::binary)
         .write(reinterpret_cast<const char*>(record.bytes.data()), EmulationRecord::kSize);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
   }
   int Run(std::vector<std::string> args) { return RunTavdor(fake.platform, args); }
   // The whole screen as text, rows joined by newlines, for finding the texts written.
@@ -42,7 +35,8 @@ class Startup : public ::testing::Test {
 
   Config config;
   platform::FakePlatform fake;
-  fs::path folder_, previous_;
+  TempFolder scratch_;
+  fs::path folder_;
 };
 
 TEST_F(Startup, LocalRunEndsWithTheGoodbyeToDos) {

@@ -12,7 +12,7 @@
 class TempFolder {
  public:
   TempFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "setup_test_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavdor_test_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     std::filesystem::current_path(path_);
