@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/temp_folder.h"
 #include "tests/e2e_harness.h"
+#include "tests/play_folder_test_support.h"
 
 namespace {
 
@@ -16,27 +16,8 @@ namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 10000;
 
-class TavdorGameE2eTest : public ::testing::Test {
+class TavdorGameE2eTest : public PlayFolderTest {
  protected:
-  TempFolder folder;
-
-  void SetUp() override {
-    for (const auto& entry : fs::directory_iterator(PLAY_DIR)) {
-      if (entry.is_regular_file()) {
-        fs::copy_file(entry.path(), folder / entry.path().filename().string());
-      }
-    }
-    ASSERT_TRUE(fs::exists(folder / "TAVDOR"));
-  }
-
-  e2e::ProgramOptions Local() {
-    e2e::ProgramOptions options;
-    options.path = folder / "TAVDOR";
-    options.args = {"jane", "caller"};
-    options.workingDirectory = folder.Path();
-    return options;
-  }
-
   static bool SameColours(const e2e::Colours& a, const e2e::Colours& b) {
     return a.foreground == b.foreground && a.background == b.background && a.blink == b.blink &&
            a.bold == b.bold && a.reverse == b.reverse;

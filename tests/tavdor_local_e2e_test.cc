@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/temp_folder.h"
 #include "tests/e2e_harness.h"
+#include "tests/play_folder_test_support.h"
 
 namespace {
 
@@ -15,28 +15,8 @@ namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 10000;
 
-class TavdorLocalE2eTest : public ::testing::Test {
+class TavdorLocalE2eTest : public PlayFolderTest {
  protected:
-  TempFolder folder;
-
-  // The play folder as the build ships it, copied so that the test changes nothing there.
-  void SetUp() override {
-    for (const auto& entry : fs::directory_iterator(PLAY_DIR)) {
-      if (entry.is_regular_file()) {
-        fs::copy_file(entry.path(), folder / entry.path().filename().string());
-      }
-    }
-    ASSERT_TRUE(fs::exists(folder / "TAVDOR"));
-  }
-
-  e2e::ProgramOptions Local() {
-    e2e::ProgramOptions options;
-    options.path = folder / "TAVDOR";
-    options.args = {"jane", "caller"};
-    options.workingDirectory = folder.Path();
-    return options;
-  }
-
   static std::string StatusLine(e2e::PtyProgram& program) { return program.Screen().RowText(25); }
   // The minutes the status line shows, or -1.
   static int TimeShown(e2e::PtyProgram& program) {
