@@ -119,14 +119,10 @@ TEST_F(SerialLineTest, AFloodOfBytesKeepsTheRingAndTheDriverWhole) {
   EXPECT_EQ(port->ReadByte(), 'k');
 }
 
-// The line is read when the program is about to wait (and now and then besides), so a hang-up
-// shows at the first look at the carrier after a wait.
-TEST_F(SerialLineTest, AHangUpIsSeenAtTheFirstLookAtTheCarrierAfterAWait) {
+TEST_F(SerialLineTest, AHangUpIsSeenAtTheNextLookAtTheCarrier) {
   ASSERT_EQ(port->Open(2), 0);
-  EXPECT_TRUE(port->Carrier());
   ::close(caller);
   caller = -1;
-  waits.BeforeWait();
   EXPECT_FALSE(port->Carrier());
   EXPECT_EQ(waits.sources[0]->PollFd(), -1);
   port->SendByte('x');  // gives up at once

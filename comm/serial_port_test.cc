@@ -156,19 +156,6 @@ TEST_F(SerialPortTest, PurgeInputEmptiesTheRingAtOnce) {
   EXPECT_EQ(ReadAll(), "d");
 }
 
-// Bytes that reached the line while the program was busy (a pause) are taken in before the
-// purge disables interrupts, as the interrupt routine would have taken them on the PC.
-TEST_F(SerialPortTest, PurgeInputAlsoDropsWhatArrivedWhileTheProgramWasBusy) {
-  OpenCom1();
-  serial.hardware.SetIntakeIntervalMs(0);
-  serial.Line(1).Type("typed ahead");
-  port.PurgeInput();
-  serial.hardware.Service();  // the next wait looks at the line
-  EXPECT_FALSE(port.DataWaiting());
-  serial.Arrive(1, "\r");
-  EXPECT_EQ(ReadAll(), "\r");
-}
-
 TEST_F(SerialPortTest, SentBytesLeaveInOrderAcrossTheTransmitWrap) {
   OpenCom1();
   std::string text;

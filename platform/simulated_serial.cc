@@ -1,7 +1,5 @@
 #include "platform/simulated_serial.h"
 
-#include <chrono>
-
 namespace platform {
 namespace {
 
@@ -113,22 +111,7 @@ void SimulatedSerialHardware::OutWord(uint16_t port, uint16_t value) {
   Deliver();
 }
 
-// On the PC a byte that reached the UART before the program disabled interrupts has already
-// been taken by the interrupt routine. So that a purge also drops what the caller typed while
-// the program was busy (a pause, a long drawing), the lines are taken in here too, at most
-// every few milliseconds so that queueing bytes one by one stays cheap.
-void SimulatedSerialHardware::DisableInterrupts() {
-  if (interruptsEnabled_ && !delivering_) {
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
-    if (now - lastIntakeMs_ >= intakeIntervalMs_) {
-      lastIntakeMs_ = now;
-      Service();
-    }
-  }
-  interruptsEnabled_ = false;
-}
+void SimulatedSerialHardware::DisableInterrupts() { interruptsEnabled_ = false; }
 
 void SimulatedSerialHardware::EnableInterrupts() {
   interruptsEnabled_ = true;

@@ -48,8 +48,6 @@ class SimulatedSerialHardware : public PortIo {
   void Service();
   // Hands every bound line's batch to the host.
   void Flush();
-  // The least time between two intakes on disabling interrupts (tests set 0).
-  void SetIntakeIntervalMs(int ms) { intakeIntervalMs_ = ms; }
 
   SimulatedUart& Uart(int comPort) { return *uarts_[comPort - 1]; }
   uint8_t InterruptMask() const { return mask_; }
@@ -69,8 +67,6 @@ class SimulatedSerialHardware : public PortIo {
   std::map<uint8_t, Handler> vectors_;
   bool interruptsEnabled_ = true;
   bool delivering_ = false;
-  int intakeIntervalMs_ = 2;
-  int64_t lastIntakeMs_ = -1000;
   // As the BIOS leaves it: IRQ 3, 4, 5 and 7 masked.
   uint8_t mask_ = 0xB8;
   uint8_t requested_ = 0;
