@@ -4,6 +4,22 @@ namespace config_reading {
 
 bool IsOn(int32_t number) { return static_cast<uint8_t>(number) == 1; }
 
+void ReadFirstTenLines(platform::TextReader& file, Config& config, size_t sysopNameLength) {
+  config.Reserved = file.ReadLine(kNameLength);
+  config.ComPort = file.ReadInteger();
+  file.SkipLine();
+  config.DefaultBaud = file.ReadLongint();
+  file.SkipLine();
+  config.SysopName = file.ReadLine(sysopNameLength);
+  config.BbsName = file.ReadLine(kNameLength);
+  config.BbsDirectory = file.ReadLine(kNameLength);
+  config.DropFileName = file.ReadLine(kDropFileNameLength);
+  for (int16_t* line : {&config.FirstNameLine, &config.LastNameLine, &config.BaudLine}) {
+    *line = file.ReadInteger();
+    file.SkipLine();
+  }
+}
+
 bool ReadLineAndMinutes(platform::TextReader& file, int16_t& line, int16_t& minutes) {
   line = file.ReadInteger();
   const bool defaulted = line == 0;

@@ -21,6 +21,9 @@ inline constexpr size_t kExemptNameLength = 255;     // line 18, in both program
 // A handshaking line is on for 1; only the low 8 bits of the number count.
 bool IsOn(int32_t number);
 
+// Lines 1 to 10, the same in both programs but for the sysop name's limit (line 4).
+void ReadFirstTenLines(platform::TextReader& file, Config& config, size_t sysopNameLength);
+
 // Lines 11 and 12: a drop-file line number and, only when that is 0, the default minutes from
 // the same line; then the rest of the line is skipped. True when the minutes were read.
 bool ReadLineAndMinutes(platform::TextReader& file, int16_t& line, int16_t& minutes);

@@ -51,19 +51,7 @@ void ParsePagingStart(const std::string& text, int16_t& pageStart) {
 }
 
 void ReadConfig(platform::TextReader& file, Config& config, DoorSettings& door) {
-  config.Reserved = file.ReadLine(kNameLength);
-  config.ComPort = file.ReadInteger();
-  file.SkipLine();
-  config.DefaultBaud = file.ReadLongint();
-  file.SkipLine();
-  config.SysopName = file.ReadLine(kGameSysopNameLength);
-  config.BbsName = file.ReadLine(kNameLength);
-  config.BbsDirectory = file.ReadLine(kNameLength);
-  config.DropFileName = file.ReadLine(kDropFileNameLength);
-  for (int16_t* line : {&config.FirstNameLine, &config.LastNameLine, &config.BaudLine}) {
-    *line = file.ReadInteger();
-    file.SkipLine();
-  }
+  ReadFirstTenLines(file, config, kGameSysopNameLength);
   if (ReadLineAndMinutes(file, config.TimeLimitLine, config.DefaultTimeLimit)) {
     door.TimeLimit = config.DefaultTimeLimit;
   }

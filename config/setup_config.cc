@@ -39,19 +39,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 }  // namespace
 
 void LoadConfig(platform::TextReader& file, Config& config) {
-  config.Reserved = file.ReadLine(kNameLength);
-  config.ComPort = file.ReadInteger();
-  file.SkipLine();
-  config.DefaultBaud = file.ReadLongint();
-  file.SkipLine();
-  config.SysopName = file.ReadLine(kNameLength);
-  config.BbsName = file.ReadLine(kNameLength);
-  config.BbsDirectory = file.ReadLine(kNameLength);
-  config.DropFileName = file.ReadLine(kDropFileNameLength);
-  for (int16_t* line : {&config.FirstNameLine, &config.LastNameLine, &config.BaudLine}) {
-    *line = file.ReadInteger();
-    file.SkipLine();
-  }
+  ReadFirstTenLines(file, config, kNameLength);
   ReadLineAndMinutes(file, config.TimeLimitLine, config.DefaultTimeLimit);
   ReadLineAndMinutes(file, config.TimeUsedLine, config.DefaultTimeUsed);
   config.PagingStart = file.ReadLine(kSetupPagingStartLength);
