@@ -287,7 +287,7 @@ bool PtyProgram::Running() {
 bool PtyProgram::WaitForExit(int timeoutMs) {
   const bool ended = WaitFor([this] { return !Running(); }, timeoutMs);
   // What the program wrote last may still wait in the terminal.
-  while (ended && Read(0) && !Closed()) {
+  while (ended && master_ >= 0 && Read(0) && !Closed()) {
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) break;
   }
@@ -303,6 +303,13 @@ void PtyProgram::Resize(int columns, int rows) {
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtyProgram::CloseTerminal() {
+  if (master_ < 0) return;
+  close(master_);
+  master_ = -1;
+  SetFd(-1);
 }
 
 termios PtyProgram::Modes() const {

@@ -147,6 +147,9 @@ class PtyProgram : public ScreenReader {
   void Signal(int sig);
   // A new terminal size; the program gets SIGWINCH. The screen keeps its size.
   void Resize(int columns, int rows);
+  // The sysop closes the terminal window: its far end closes, the program's terminal hangs up
+  // (and the kernel sends its session SIGHUP). Nothing more is read from it.
+  void CloseTerminal();
 
   // The terminal's modes as the program found them, and as they are now.
   const termios& InitialModes() const { return initialModes_; }
