@@ -19,7 +19,16 @@ namespace platform {
 
 struct LinuxPlatform::Parts {
   explicit Parts(const LinuxPlatformOptions& options)
-      : terminal(video, console, options.mouse), ports(MakeLinuxSerialHardware(waits)) {}
+      : terminal(video, console, options.mouse),
+        ports(MakeLinuxSerialHardware(waits, [this](bool callerAtTerminal) {
+          if (callerAtTerminal) {
+            terminal.GiveUp();
+          } else {
+            terminal.Release();
+          }
+        })) {
+    if (options.terminalMayBeTheCallers) terminal.Hold();
+  }
 
   SignalHandlers signals;
   VideoMemory video;

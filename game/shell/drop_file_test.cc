@@ -208,9 +208,12 @@ TEST(DropFile, Door32ConnectionTypes) {
   for (const Connection& c : {
            Connection{"2\r\n5\r\n", 2, false, {{2, 5}}, 2},
            Connection{"2\r\n0\r\n", 0, false, {{1, 0}}, 1},
+           // No descriptor handed over: standard input and output, never another binding.
+           Connection{"2\r\n-1\r\n", 3, false, {{3, -1}}, 3},
+           Connection{"2\r\nsocket\r\n", 1, false, {{1, -1}}, 1},
            Connection{"0\r\n0\r\n", 1, true, {}, 1},
            Connection{"1\r\n3\r\n", 3, false, {}, 3},
-           Connection{"2\r\nsocket\r\n", 1, false, {}, 1},
+           Connection{"telnet\r\n3\r\n", 3, false, {}, 3},
        }) {
     DropFileFixture f("door32");
     f.Write("door32.sys", std::string(c.lines) + "38400\r\nBBS\r\n1\r\nJane Doe\r\n");

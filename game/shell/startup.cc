@@ -30,6 +30,14 @@ bool ReadConfigInto(Config& config, Door& door) {
 // A configured port outside 1-4 must not wrap into a valid one when narrowed.
 uint8_t PortArgument(int16_t port) { return port >= 1 && port <= 4 ? static_cast<uint8_t>(port) : 0; }
 
+// A run that ends before its line is set up: the reason shows on the local terminal unless
+// the caller may be at it.
+int EndBeforeTheLine(Door& door, const Config& config) {
+  door.Platform().lines.LineSettled(config.ComPort);
+  door.Done();
+  return kExitFailed;
+}
+
 // Line and emulation set-up; false when the emulation file cannot be loaded.
 bool SetUpDoor(Door& door, const Config& config) {
   if (!door.Local) {
@@ -38,6 +46,7 @@ bool SetUpDoor(Door& door, const Config& config) {
     door.SetBaud(config.DefaultBaud > 0 ? static_cast<uint32_t>(config.DefaultBaud) : 0);
     door.SetHandshake(config.UseCts, config.UseRts);
   }
+  door.Platform().lines.LineSettled(config.ComPort);
   door.UpdateStatusLine();
   if (!door.LoadEmulation("ansi")) {
     door.Console().WriteLn(" Unable to Load \"ANSI.EMU\"...");
@@ -79,13 +88,13 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     door.Local = true;
     door.UserName = args[0] + " " + (args.size() > 1 ? args[1] : std::string());
     CapitalizeName(door.UserName);
+    platform.lines.SysopAtTerminal();
   }
   if (!ReadConfigInto(config, door)) {
     platform.console.WriteLn("");
     platform.console.WriteLn(std::string(" No Config file ...\"") + kConfigFileName +
                              "\"... Execution Halted ");
-    door.Done();
-    return kExitFailed;
+    return EndBeforeTheLine(door, config);
   }
   if (door.Local) {
     door.TimeLimit = 60;
@@ -93,8 +102,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     config.DefaultBaud = 0;
     door.SetSpeed(0);
   } else if (!ReadDropFile(config, door)) {
-    door.Done();
-    return kExitFailed;
+    return EndBeforeTheLine(door, config);
   }
 
   door.UpdateStatusLine();
