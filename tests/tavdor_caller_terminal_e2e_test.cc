@@ -31,7 +31,7 @@ void PrintTo(const Handover& h, std::ostream* os) { *os << h.name; }
 
 class CallerTerminalTest : public ::testing::Test {
  protected:
-  TempFolder folder;  // the node's folder (its name fits line 6), holding the door's
+  TempFolder folder;  // the node's folder, holding the door's
 
   std::string DoorFolder() const { return folder / "door"; }
   std::string NodeFolder() const { return folder.Path(); }

@@ -194,6 +194,9 @@ TEST(DropFile, AMissingFileShowsThePathAndHalts) {
   EXPECT_NE(screen.find(expected), std::string::npos) << screen;
   EXPECT_NE(screen.find(" To Run Local type \"TAVDOR Your Name\" "), std::string::npos);
   EXPECT_EQ(f.fake.RowText(2).rfind(" No USER file ", 0), 0u) << "after an empty line";
+  EXPECT_EQ(f.fake.errors.reports,
+            std::vector<std::string>{"TAVDOR: No USER file " + f.folder.string() +
+                                     "\\DORINFO1.DEF ... Execution Halted"});
 }
 
 // DOOR32.SYS tells how the caller is connected, whatever the configured port.
@@ -235,6 +238,33 @@ TEST(DropFile, OtherLayoutsBindNoDescriptor) {
   f.config.DropFileName = "DOOR32.TXT";
   ASSERT_TRUE(ReadDropFile(f.config, f.door));
   EXPECT_TRUE(f.fake.lines.descriptors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// "-D PATH": a folder gets line 7's file; a file's own name replaces line 7.
+TEST(DropFile, TheOptionNamesTheFileOrItsFolder) {
+  DropFileFixture f("option");
+  fs::create_directories(f.folder / "Node1");
+  const std::string root = f.folder.string();
+  struct Case {
+    std::string path, read, folder, name;
+  };
+  for (const Case& c : {
+           Case{root + "/node1", root + "/node1/Dorinfo1.DEF", root + "/node1", "Dorinfo1.DEF"},
+           Case{root + "/Node1/", root + "/Node1/Dorinfo1.DEF", root + "/Node1/", "Dorinfo1.DEF"},
+           Case{root + "/node1/DOOR32.SYS", root + "/node1/DOOR32.SYS", root + "/node1",
+                "DOOR32.SYS"},
+           Case{"chain.txt", "chain.txt", ".", "chain.txt"},
+           Case{"/door.sys", "/door.sys", "/", "door.sys"},
+       }) {
+    Config config;
+    EXPECT_EQ(DropFileOfOption(config, c.path), c.read) << c.path;
+    EXPECT_EQ(config.BbsDirectory, c.folder) << c.path;
+    EXPECT_EQ(config.DropFileName, c.name) << c.path;
+  }
 }
 
 }  // namespace
