@@ -5,8 +5,10 @@
 // shell on the BBS machine).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/temp_folder.h"
 #include "tests/bbs_launcher.h"
@@ -23,8 +25,8 @@ constexpr const char* kF4 = "\x1bOS";
 struct Handover {
   const char* name;
   enum Layout { kDoor32, kDorinfo } layout;
-  int handle;      // DOOR32.SYS line 2
-  bool stdinLink;  // COM1 -> /dev/stdin in the door's folder
+  int handle;        // DOOR32.SYS line 2
+  const char* link;  // what COM1 in the door's folder points to, or nullptr
 };
 
 void PrintTo(const Handover& h, std::ostream* os) { *os << h.name; }
@@ -59,7 +61,7 @@ class CallerTerminalTest : public ::testing::Test {
       door.dropFileName = "DORINFO1.DEF";
       door.dropFile = e2e::DorinfoDef(caller, 1);
     }
-    if (h.stdinLink) fs::create_symlink("/dev/stdin", DoorFolder() + "/COM1");
+    if (h.link != nullptr) fs::create_symlink(h.link, DoorFolder() + "/COM1");
     return door;
   }
 
@@ -88,7 +90,11 @@ TEST_P(HandoverTest, TheCallerPlaysAndOwnsNoSysopKey) {
   EXPECT_EQ(call.Received().find("Normal"), std::string::npos) << "the sysop's status line";
   EXPECT_EQ(call.Received().find("\xe2\x94"), std::string::npos) << "the sysop's mirror";
   EXPECT_FALSE(call.HasOpen("/dev/ttyS")) << "a serial port was opened";
-  EXPECT_FALSE(call.HasOpen("/dev/tty")) << "the controlling terminal is kept open";
+  // The sysop's terminal (/dev/tty) was given up; only a line opened by that name uses it.
+  const std::vector<std::string> files = call.OpenFiles();
+  const bool lineIsDevTty =
+      GetParam().link != nullptr && std::string(GetParam().link) == "/dev/tty";
+  EXPECT_EQ(std::count(files.begin(), files.end(), "/dev/tty"), lineIsDevTty ? 1 : 0);
 
   SendF4AndACommand(call);
   EXPECT_FALSE(fs::exists(Pwned())) << "the caller's F4 started a shell";
@@ -103,11 +109,13 @@ TEST_P(HandoverTest, TheCallerPlaysAndOwnsNoSysopKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Handovers, HandoverTest,
-    ::testing::Values(Handover{"Door32HandleMinusOne", Handover::kDoor32, -1, false},
-                      Handover{"Door32HandleZero", Handover::kDoor32, 0, false},
-                      Handover{"Door32HandleNotOpen", Handover::kDoor32, 37, false},
-                      Handover{"DorinfoWithoutALink", Handover::kDorinfo, 0, false},
-                      Handover{"DorinfoWithAStdinLink", Handover::kDorinfo, 0, true}),
+    ::testing::Values(Handover{"Door32HandleMinusOne", Handover::kDoor32, -1, nullptr},
+                      Handover{"Door32HandleZero", Handover::kDoor32, 0, nullptr},
+                      Handover{"Door32HandleNotOpen", Handover::kDoor32, 37, nullptr},
+                      Handover{"DorinfoWithoutALink", Handover::kDorinfo, 0, nullptr},
+                      Handover{"DorinfoWithAStdinLink", Handover::kDorinfo, 0, "/dev/stdin"},
+                      // A serial-device link that names the door's own terminal after all.
+                      Handover{"DorinfoWithALinkToTheTerminal", Handover::kDorinfo, 0, "/dev/tty"}),
     [](const ::testing::TestParamInfo<Handover>& info) { return std::string(info.param.name); });
 
 // "COM0" anywhere in a drop file is a local logon, and a caller can put it there (in a name,
@@ -115,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CallerTerminalTest, ALocalLogonOnTheCallersTerminalReadsNoKey) {
   e2e::BbsCaller caller;
   caller.lastName = "COM0";
-  e2e::BbsCall call(Door(Handover{"", Handover::kDorinfo, 0, true}, caller));
+  e2e::BbsCall call(Door(Handover{"", Handover::kDorinfo, 0, "/dev/stdin"}, caller));
   ASSERT_TRUE(call.Started());
   call.Pump(1000);
   SendF4AndACommand(call);
