@@ -231,7 +231,7 @@ void ScreenReader::Send(std::string_view bytes) {
 }
 
 PtyProgram::PtyProgram(const ProgramOptions& options)
-    : ScreenReader(-1, options.columns, options.rows, Charset::kUtf8) {
+    : ScreenReader(-1, options.columns, options.rows, options.charset) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.columns);
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -305,11 +305,12 @@ void PtyProgram::Resize(int columns, int rows) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
-void PtyProgram::CloseTerminal() {
-  if (master_ < 0) return;
-  close(master_);
-  master_ = -1;
+void PtyProgram::HangUp() {
   SetFd(-1);
+  for (int* fd : {&master_, &slave_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }
 
 termios PtyProgram::Modes() const {
