@@ -229,11 +229,17 @@ class FakeSystemInfo : public SystemInfo {
   long FreeMemoryBytes() override { return freeBytes; }
 };
 
-// Records the descriptors handed over for each COM port.
+// Records the descriptors handed over for each COM port, and what the run said of the local
+// terminal: "sysop" for SysopAtTerminal, "settled N" for LineSettled(N).
 class FakeLineBinding : public LineBinding {
  public:
   std::map<int, int> descriptors;
+  std::vector<std::string> terminal;
   void UseDescriptor(int comPort, int fd) override { descriptors[comPort] = fd; }
+  void SysopAtTerminal() override { terminal.push_back("sysop"); }
+  void LineSettled(int comPort) override {
+    terminal.push_back("settled " + std::to_string(comPort));
+  }
 };
 
 // Keeps every report, in order.

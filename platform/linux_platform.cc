@@ -40,7 +40,17 @@ class LineNotingRegistry : public WaitRegistry {
 
 struct LinuxPlatform::Parts {
   explicit Parts(const LinuxPlatformOptions& options)
-      : terminal(video, console, options.mouse), ports(MakeLinuxSerialHardware(lineWaits)) {}
+      : terminal(video, console, options.mouse),
+        ports(MakeLinuxSerialHardware(lineWaits, [this](bool callerAtTerminal) {
+          errors.CallerAtTerminal(callerAtTerminal);
+          if (callerAtTerminal) {
+            terminal.GiveUp();
+          } else {
+            terminal.Release();
+          }
+        })) {
+    if (options.terminalMayBeTheCallers) terminal.Hold();
+  }
 
   SignalHandlers signals;
   VideoMemory video;

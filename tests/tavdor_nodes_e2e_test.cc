@@ -1,11 +1,13 @@
 // The built TAVDOR on a multi-node BBS, set up as the sysop's guide says: ten callers at once
-// in one shared door folder, each node's drop file named by -D; ten nodes in folders of their
-// own whose TAVDOR.RNX links to one shared list; a drop-file folder longer than any DOS path;
-// the usage message; and a headless door whose start-up failure or unrecordable game reaches
+// in one shared door folder, each on its own terminal with its node's drop file named by -D;
+// ten nodes in folders of their own, the callers on telnet connections handed over in
+// DOOR32.SYS, whose TAVDOR.RNX links to one shared list; a drop-file folder longer than any DOS
+// path; the usage message; and a headless door whose start-up failure or unrecordable game reaches
 // the BBS's log on standard error, never the caller.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/temp_folder.h"
+#include "tests/bbs_launcher.h"
 #include "tests/e2e_harness.h"
 
 namespace {
@@ -140,7 +143,7 @@ class Gate {
 // A caller's whole visit as a caller would make it: the ANSI question, B, the colour, the roll
 // for start, the turn menu and the moves of a game that the first move wins, "no" to another
 // game, Q. Empty when it went as it should, or what went wrong.
-std::string PlayToTheEnd(e2e::LineScreen& caller, Gate* lastMove) {
+std::string PlayToTheEnd(e2e::ScreenReader& caller, Gate* lastMove) {
   e2e::TerminalScreen& screen = caller.Screen();
   bool passed = false;
   const auto leave = [&](const std::string& why) {
@@ -207,13 +210,15 @@ std::map<std::string, std::pair<int, int>> Champions(const std::string& file) {
   return entries;
 }
 
-// Ten nodes' doors, each with its sysop's terminal and its caller's connection.
+// A node's door with its caller: on a connection of its own while the door's terminal is the
+// sysop's, or at the door's terminal itself (a door the BBS runs on the caller's terminal).
 struct Node {
   std::unique_ptr<Connection> line;
   std::unique_ptr<e2e::PtyProgram> sysop;
-  std::unique_ptr<e2e::LineScreen> caller;
+  std::unique_ptr<e2e::LineScreen> caller;  // none: the caller is at the door's terminal
   std::string name;
   std::string outcome;
+  e2e::ScreenReader& Caller() { return caller ? static_cast<e2e::ScreenReader&>(*caller) : *sysop; }
 };
 
 // Plays every node's caller at once, each on a thread of its own.
@@ -221,7 +226,7 @@ void PlayAll(std::vector<Node>& nodes, Gate* lastMove) {
   std::vector<std::thread> threads;
   for (Node& node : nodes) {
     threads.emplace_back([&node, lastMove] {
-      node.outcome = PlayToTheEnd(*node.caller, lastMove);
+      node.outcome = PlayToTheEnd(node.Caller(), lastMove);
       if (node.outcome.empty() && !node.sysop->WaitForExit(kWaitMs)) node.outcome = "still running";
     });
   }
@@ -247,6 +252,8 @@ class TavdorNodesE2eTest : public ::testing::Test {
   TempFolder folder;
 };
 
+// The BBS runs each node's door on its caller's terminal, in the one door folder, with the
+// node's DOOR32.SYS (handle -1: the caller on standard input and output) named by -D.
 TEST_F(TavdorNodesE2eTest, TenCallersAtOnceInOneSharedFolderEachWithItsOwnDropFile) {
   const std::string door = folder / "doors/tavdor";
   CopyPlayFolder(door);
@@ -258,28 +265,23 @@ TEST_F(TavdorNodesE2eTest, TenCallersAtOnceInOneSharedFolderEachWithItsOwnDropFi
   for (int i = 0; i < kCallers; ++i) {
     Node& node = nodes[i];
     const int number = i + 1;
-    node.line = std::make_unique<Connection>();
-    ASSERT_GE(node.line->door, 0);
-    const std::string temp = folder / ("bbs/temp/node" + std::to_string(number));
-    fs::create_directories(temp);
-    const std::string first = kFirstNames[i];
-    TempFolder::Write(temp + "/door32.sys", Door32(node.line->door, number, first + " NODE"));
-    node.name = Cased(first + " NODE");
-    e2e::ProgramOptions options;
-    options.path = door + "/TAVDOR";
-    options.workingDirectory = door;
+    e2e::BbsCaller caller;
+    caller.firstName = kFirstNames[i];
+    caller.lastName = "NODE";
+    caller.node = number;
+    e2e::BbsDoor bbs;
+    bbs.doorFolder = door;
+    bbs.program = "./TAVDOR";
+    bbs.nodeFolder = folder / ("bbs/temp/node" + std::to_string(number));
+    bbs.dropFileName = "door32.sys";
+    bbs.dropFile = e2e::Door32Sys(caller, 2, -1);
     // The BBS's place-holder gives the node's folder (even nodes) or the drop file itself.
-    options.args = {"-D", number % 2 == 0 ? temp : temp + "/DOOR32.SYS"};
-    node.sysop = std::make_unique<e2e::PtyProgram>(options);
+    bbs.args = {"-D", number % 2 == 0 ? bbs.nodeFolder : bbs.nodeFolder + "/DOOR32.SYS"};
+    node.name = Cased(caller.firstName + " " + caller.lastName);
+    node.sysop = std::make_unique<e2e::BbsCall>(bbs);
     ASSERT_TRUE(node.sysop->Started());
-    node.line->ProgramStarted();  // later programs must not inherit this caller
-    node.caller = std::make_unique<e2e::LineScreen>(node.line->caller);
   }
   PlayAll(nodes, nullptr);
-  for (Node& node : nodes) {
-    EXPECT_NE(node.sysop->Screen().RowText(25).find(" " + node.name + " "), std::string::npos)
-        << node.sysop->Screen().RowText(25);
-  }
   ExpectEveryResultOnce(nodes, door + "/TAVDOR.RNX");
   EXPECT_EQ(TempFolder::Read(door + "/Tmp.Fil"), "");
 }
@@ -508,16 +510,34 @@ TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
     EXPECT_EQ(program.WaitForExit(log), 1) << args[0];
     EXPECT_EQ(log, "Usage: TAVDOR [-D DROPFILE|FOLDER]  or  TAVDOR FIRST LAST\n") << args[0];
   }
-  // On the sysop's terminal the usage stands on the screen.
-  e2e::ProgramOptions options;
-  options.path = door + "/TAVDOR";
-  options.workingDirectory = door;
-  options.args = {"Jane", "--doe"};
-  e2e::PtyProgram sysop(options);
-  ASSERT_TRUE(sysop.WaitForExit(kWaitMs));
-  EXPECT_EQ(sysop.ExitCode(), 1);
-  EXPECT_TRUE(sysop.Screen().Contains(" Usage: TAVDOR [-D DROPFILE|FOLDER]  or  TAVDOR FIRST LAST"))
-      << sysop.Screen().Text();
+  // Started on a terminal that may be the caller's, the door shows it nothing of its own; with
+  // the line on a serial device, the terminal is the sysop's and the usage stands on it.
+  for (const bool serialLine : {false, true}) {
+    SCOPED_TRACE(serialLine ? "a serial line" : "on the caller's terminal");
+    int master = -1, slave = -1;
+    char device[256];
+    if (serialLine) {
+      ASSERT_EQ(::openpty(&master, &slave, device, nullptr, nullptr), 0);
+      fs::create_symlink(device, door + "/COM1");
+    }
+    e2e::ProgramOptions options;
+    options.path = door + "/TAVDOR";
+    options.workingDirectory = door;
+    options.args = {"Jane", "--doe"};
+    e2e::PtyProgram terminal(options);
+    ASSERT_TRUE(terminal.WaitForExit(kWaitMs));
+    EXPECT_EQ(terminal.ExitCode(), 1);
+    if (!serialLine) {
+      EXPECT_EQ(terminal.Received().find("Usage"), std::string::npos) << terminal.Received();
+    } else {
+      EXPECT_TRUE(
+          terminal.Screen().Contains(" Usage: TAVDOR [-D DROPFILE|FOLDER]  or  TAVDOR FIRST LAST"))
+          << terminal.Screen().Text();
+      fs::remove(door + "/COM1");
+      ::close(master);
+      ::close(slave);
+    }
+  }
 }
 
 // A rankings file that cannot be written (a folder in its place) costs the record, not the

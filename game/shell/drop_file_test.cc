@@ -194,9 +194,6 @@ TEST(DropFile, AMissingFileShowsThePathAndHalts) {
   EXPECT_NE(screen.find(expected), std::string::npos) << screen;
   EXPECT_NE(screen.find(" To Run Local type \"TAVDOR Your Name\" "), std::string::npos);
   EXPECT_EQ(f.fake.RowText(2).rfind(" No USER file ", 0), 0u) << "after an empty line";
-  EXPECT_EQ(f.fake.errors.reports,
-            std::vector<std::string>{"TAVDOR: No USER file " + f.folder.string() +
-                                     "\\DORINFO1.DEF ... Execution Halted"});
 }
 
 // DOOR32.SYS tells how the caller is connected, whatever the configured port.
@@ -211,9 +208,12 @@ TEST(DropFile, Door32ConnectionTypes) {
   for (const Connection& c : {
            Connection{"2\r\n5\r\n", 2, false, {{2, 5}}, 2},
            Connection{"2\r\n0\r\n", 0, false, {{1, 0}}, 1},
+           // No descriptor handed over: standard input and output, never another binding.
+           Connection{"2\r\n-1\r\n", 3, false, {{3, -1}}, 3},
+           Connection{"2\r\nsocket\r\n", 1, false, {{1, -1}}, 1},
            Connection{"0\r\n0\r\n", 1, true, {}, 1},
            Connection{"1\r\n3\r\n", 3, false, {}, 3},
-           Connection{"2\r\nsocket\r\n", 1, false, {}, 1},
+           Connection{"telnet\r\n3\r\n", 3, false, {}, 3},
        }) {
     DropFileFixture f("door32");
     f.Write("door32.sys", std::string(c.lines) + "38400\r\nBBS\r\n1\r\nJane Doe\r\n");

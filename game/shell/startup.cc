@@ -46,6 +46,15 @@ std::string CurrentFolder() {
   return std::filesystem::current_path(unknown).string();
 }
 
+// A run that ends before its line is set up: the reason shows on the local terminal unless
+// the caller may be at it, and goes to the BBS's log, which then knows whose the terminal is.
+int EndBeforeTheLine(Door& door, const Config& config, const std::string& logLine) {
+  door.Platform().lines.LineSettled(config.ComPort);
+  door.Platform().errors.Report(logLine);
+  door.Done();
+  return kExitFailed;
+}
+
 // Line and emulation set-up; false when the emulation file cannot be loaded. portOpened tells
 // whether a remote call's port could be opened.
 bool SetUpDoor(Door& door, const Config& config, bool& portOpened) {
@@ -56,6 +65,7 @@ bool SetUpDoor(Door& door, const Config& config, bool& portOpened) {
     door.SetBaud(config.DefaultBaud > 0 ? static_cast<uint32_t>(config.DefaultBaud) : 0);
     door.SetHandshake(config.UseCts, config.UseRts);
   }
+  door.Platform().lines.LineSettled(config.ComPort);
   door.UpdateStatusLine();
   if (!door.LoadEmulation("ansi")) {
     door.Console().WriteLn(" Unable to Load \"ANSI.EMU\"...");
@@ -98,24 +108,22 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
   if (!commandLine) {
     platform.console.WriteLn("");
     platform.console.WriteLn(" " + UsageText() + " ");
-    platform.errors.Report(UsageText());
-    door.Done();
-    return kExitFailed;
+    return EndBeforeTheLine(door, config, UsageText());
   }
   const std::vector<std::string>& names = commandLine->names;
   if (!names.empty()) {
     door.Local = true;
     door.UserName = names[0] + " " + (names.size() > 1 ? names[1] : std::string());
     CapitalizeName(door.UserName);
+    platform.lines.SysopAtTerminal();
   }
   if (!ReadConfigInto(config, door)) {
     platform.console.WriteLn("");
     platform.console.WriteLn(std::string(" No Config file ...\"") + kConfigFileName +
                              "\"... Execution Halted ");
-    Report(platform, std::string("No Config file ...\"") + kConfigFileName + "\" in " +
-                         CurrentFolder() + "... Execution Halted");
-    door.Done();
-    return kExitFailed;
+    return EndBeforeTheLine(door, config,
+                            std::string("TAVDOR: No Config file ...\"") + kConfigFileName +
+                                "\" in " + CurrentFolder() + "... Execution Halted");
   }
   if (door.Local) {
     door.TimeLimit = 60;
@@ -127,8 +135,8 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
                                      ? DropFileOfOption(config, *commandLine->dropFile)
                                      : ConfiguredDropFile(config);
     if (!ReadDropFile(config, door, dropFile)) {
-      door.Done();
-      return kExitFailed;
+      return EndBeforeTheLine(door, config,
+                              "TAVDOR: No USER file " + dropFile + " ... Execution Halted");
     }
   }
 

@@ -243,3 +243,40 @@ TEST_F(Startup, ALocalRunWithANameReadsNoDropFile) {
   EXPECT_EQ(fake.RowText(25, 1, 11), " Jane Doe \xb3");
   EXPECT_NE(fake.RowText(25).find("Local"), std::string::npos);
 }
+
+// Only a run started from the command line says the local terminal is the sysop's; every run
+// started for a caller, however it ends, leaves that to the line's binding (a caller at the
+// terminal must not get the sysop's screen and keys).
+TEST_F(Startup, OnlyALocalRunClaimsTheTerminalForTheSysop) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* dropFile;  // nullptr: none written
+    bool removeConfig;
+    std::vector<std::string> told;
+  };
+  const char* dorinfo = "BBS\r\nSYSOP\r\n\r\nCOM1\r\n2400 BAUD\r\n0\r\nJOHN\r\nSMITH\r\n";
+  const char* localLogon = "BBS\r\nSYSOP\r\n\r\nCOM1\r\n2400 BAUD\r\n0\r\nJOHN\r\nCOM0 SMITH\r\n";
+  for (const Case& c : {
+           Case{"local run", {"John"}, nullptr, false, {"sysop", "settled 3"}},
+           Case{"local run, no configuration", {"John"}, nullptr, true, {"sysop", "settled 1"}},
+           Case{"caller", {}, dorinfo, false, {"settled 3"}},
+           Case{"caller, no drop file", {}, nullptr, false, {"settled 3"}},
+           Case{"caller, no configuration", {}, nullptr, true, {"settled 1"}},
+           Case{"local logon in the drop file", {}, localLogon, false, {"settled 3"}},
+           Case{"a command line that does not parse", {"-x"}, dorinfo, false, {"settled 1"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    platform::FakePlatform run;
+    config.BbsDirectory = ".";
+    config.DropFileName = "DORINFO1.DEF";
+    config.ComPort = 3;
+    ASSERT_TRUE(SaveConfig(config));
+    fs::remove(folder_ / "DORINFO1.DEF");
+    if (c.dropFile != nullptr) std::ofstream(folder_ / "DORINFO1.DEF") << c.dropFile;
+    if (c.removeConfig) fs::remove(folder_ / "TAVDOR.CFG");
+    run.keyboard.Type("Q");
+    RunTavdor(run.platform, c.args);
+    EXPECT_EQ(run.lines.terminal, c.told);
+  }
+}
