@@ -43,6 +43,7 @@ struct LinuxPlatform::Parts {
   explicit Parts(const LinuxPlatformOptions& options)
       : terminal(video, console, options.mouse),
         ports(MakeLinuxSerialHardware(lineWaits, [this](bool callerAtTerminal) {
+          errors.CallerAtTerminal(callerAtTerminal);
           if (callerAtTerminal) {
             terminal.GiveUp();
           } else {
