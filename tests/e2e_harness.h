@@ -115,7 +115,7 @@ class LineScreen : public ScreenReader {
 struct ProgramOptions {
   std::string path;
   std::vector<std::string> args;  // without the program's name
-  std::string workingDirectory;  // empty: the test's own
+  std::string workingDirectory;   // empty: the test's own
   int columns = 80;
   int rows = 25;
   std::vector<std::pair<std::string, std::string>> environment;  // added or replaced
