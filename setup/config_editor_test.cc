@@ -9,8 +9,8 @@
 
 #include "config/config.h"
 #include "platform/keyboard.h"
-#include "setup/scripted_input.h"
 #include "platform/temp_folder.h"
+#include "setup/scripted_input.h"
 
 namespace {
 
@@ -231,6 +231,25 @@ TEST_F(ConfigEditorTest, PairsStepUpFromLine99AndFromDefaulted90) {
   const Config saved = SavedConfig();
   EXPECT_EQ(saved.TimeLimitLine, 0);
   EXPECT_EQ(saved.DefaultTimeLimit, 2);
+  EXPECT_EQ(saved.TimeUsedLine, 0);
+  EXPECT_EQ(saved.DefaultTimeUsed, 3);
+}
+
+TEST_F(ConfigEditorTest, BothTimeItemsStepUpFromDefaulted89ThroughDefaulted90ToLine1) {
+  std::string file = kNewFile;
+  file.replace(file.find("12 \r\n0 3"), 8, "0 89\r\n0 89");
+  TempFolder::Write(folder / "TAVDOR.CFG", file);
+  const auto& limit = Steps(10, {kSp, kSp});
+  const auto& used = Steps(11, {kUp, kUp, kBs});
+  SaveAndLeave();
+  Run();
+  EXPECT_EQ(limit, (std::vector<std::string>{Padded("Defaulted 89 Minutes "),
+                                             Padded("Defaulted 90 Minutes "), Padded("1 ")}));
+  EXPECT_EQ(used, (std::vector<std::string>{Padded("Defaulted 89 Minutes "),
+                                            Padded("Defaulted 90 Minutes "), Padded("1 "),
+                                            Padded("Defaulted 3 Minutes  ")}));
+  const Config saved = SavedConfig();
+  EXPECT_EQ(saved.TimeLimitLine, 1);
   EXPECT_EQ(saved.TimeUsedLine, 0);
   EXPECT_EQ(saved.DefaultTimeUsed, 3);
 }

@@ -231,6 +231,34 @@ TEST(MainMenu, PagingAndInstructionsComeBackToTheTitleScreen) {
   EXPECT_NE(sent.find(" [Q]  Quit Back to BBS", secondPage), std::string::npos);
 }
 
+TEST(MainMenu, AnEnterTypedAheadWithTheChoiceDoesNotSkipTheFirstInstructionsPage) {
+  RemoteMenu f;
+  f.WriteRankings(ChampionLine("Jane Caller", 1, 1));
+  // The caller's terminal sends the choice with an Enter after it, in one go.
+  f.Caller(2000, "I\r");
+  f.Caller(10'000, "\r");
+  f.Caller(20'000, "\r");
+  f.Caller(30'000, "q");
+  // What the caller had been sent just before pressing Enter on the first page.
+  std::string beforeEnter;
+  const auto poll = f.line().onPoll;
+  f.line().onPoll = [&] {
+    poll();
+    if (f.fake.clock.SteadyMs() < 10'000) beforeEnter = f.line().sent;
+  };
+  f.Run();
+  EXPECT_NE(beforeEnter.find("Instructions For Playing Tavlux"), std::string::npos);
+  EXPECT_NE(beforeEnter.find(" back to the beginning)."), std::string::npos);
+  EXPECT_NE(beforeEnter.find("Press <ENTER>.."), std::string::npos);
+  EXPECT_EQ(beforeEnter.find("   Rolling Doubles:"), std::string::npos)
+      << "the second page came before the caller pressed Enter on the first";
+  // Each Enter the caller pressed later ended one page; then the menu took the Q.
+  const std::string sent = f.Sent();
+  const size_t secondPage = sent.find("   Rolling Doubles:");
+  ASSERT_NE(secondPage, std::string::npos);
+  EXPECT_NE(sent.find(" Selection? =>Q", secondPage), std::string::npos);
+}
+
 TEST(MainMenu, AChatRequestAtThePromptRunsTheChatAndThePromptRepeats) {
   LocalMenu f;
   f.keys.ExtendedAt(0, platform::scan::kF1);
