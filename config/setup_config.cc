@@ -50,6 +50,7 @@ void LoadConfig(platform::TextReader& file, Config& config) {
   config.UseCts = IsOn(file.ReadLongint());
   file.SkipLine();
   ReadExemptLine(file, config);
+  ReadCharsetLine(file, config);
 }
 
 bool LoadConfig(Config& config) {
@@ -83,9 +84,13 @@ std::string ConfigFileText(const Config& config) {
   };
   std::string text;
   for (const std::string& line : lines) text += line + kLineEnd;
-  if (config.HasExemptLine || config.ExemptName != kDefaultExemptName) {
+  // Line 19 stands only after a line 18: the built-in name is written there when the file had
+  // none, which reads back as the same name.
+  const bool charsetLine = config.HasCharsetLine || !config.Charset.empty();
+  if (config.HasExemptLine || config.ExemptName != kDefaultExemptName || charsetLine) {
     text += config.ExemptName + kLineEnd;
   }
+  if (charsetLine) text += config.Charset + kLineEnd;
   return text;
 }
 

@@ -28,7 +28,9 @@ bool ReadConfigInto(Config& config, Door& door) {
 }
 
 // A configured port outside 1-4 must not wrap into a valid one when narrowed.
-uint8_t PortArgument(int16_t port) { return port >= 1 && port <= 4 ? static_cast<uint8_t>(port) : 0; }
+uint8_t PortArgument(int16_t port) {
+  return port >= 1 && port <= 4 ? static_cast<uint8_t>(port) : 0;
+}
 
 // Line and emulation set-up; false when the emulation file cannot be loaded.
 bool SetUpDoor(Door& door, const Config& config) {
@@ -45,6 +47,22 @@ bool SetUpDoor(Door& door, const Config& config) {
   }
   door.Aborted = false;
   return true;
+}
+
+// The caller's character set, before anything of the call is shown: as the configuration
+// fixes it, or as the caller's terminal answers.
+void ChooseCallerCharset(Door& door, const Config& config) {
+  switch (ParseCallerCharset(config.Charset)) {
+    case CallerCharset::kCp437:
+      door.SetUtf8Caller(false);
+      break;
+    case CallerCharset::kUtf8:
+      door.SetUtf8Caller(true);
+      break;
+    case CallerCharset::kAuto:
+      door.SetUtf8Caller(door.DetectUtf8Caller());
+      break;
+  }
 }
 
 void SayGoodbye(Door& door, Config& config) {
@@ -114,6 +132,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
 
   if (door.Online()) {
     door.UpdateStatusLine();
+    if (!door.Local) ChooseCallerCharset(door, config);
     door.PurgeInput();
     if (door.Online()) door.StartMinute = door.MinuteOfDay();
     door.UpdateStatusLine();
