@@ -59,12 +59,24 @@ TerminalScreen::TerminalScreen(int columns, int rows, Charset charset)
   }();
   vterm_screen_set_callbacks(vt_->screen, &callbacks, this);
   vterm_screen_reset(vt_->screen, 1);
+  vterm_output_set_callback(
+      vt_->vt,
+      [](const char* bytes, size_t length, void* user) {
+        static_cast<TerminalScreen*>(user)->answers_.append(bytes, length);
+      },
+      this);
+}
+
+std::string TerminalScreen::TakeAnswers() {
+  std::string answers;
+  answers.swap(answers_);
+  return answers;
 }
 
 TerminalScreen::~TerminalScreen() = default;
 
 void TerminalScreen::Feed(std::string_view bytes) {
-  if (charset_ == Charset::kCp437Bbs) {
+  if (charset_ != Charset::kUtf8) {
     FeedCp437(bytes);
   } else {
     vterm_input_write(vt_->vt, bytes.data(), bytes.size());
@@ -72,7 +84,7 @@ void TerminalScreen::Feed(std::string_view bytes) {
 }
 
 // Printable bytes become their code page 437 glyphs; control bytes and escape sequences go
-// through as they are; ESC [ 2 J is followed by a home, as an ANSI-BBS terminal does it.
+// through as they are; for an ANSI-BBS terminal ESC [ 2 J is followed by a home.
 void TerminalScreen::FeedCp437(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
@@ -101,7 +113,7 @@ void TerminalScreen::FeedCp437(std::string_view bytes) {
         out.push_back(c);
         if (b >= 0x40 && b <= 0x7E) {
           parse_ = Parse::kGround;
-          if (b == 'J' && params_ == "2") out += "\x1b[H";
+          if (b == 'J' && params_ == "2" && charset_ == Charset::kCp437Bbs) out += "\x1b[H";
         } else if (b < 0x20 || b > 0x7E) {
           parse_ = Parse::kGround;
         } else {
@@ -140,7 +152,8 @@ Colours TerminalScreen::ColoursAt(int column, int row) const {
 std::string TerminalScreen::RowText(int row, int first, int last) const {
   if (last <= 0 || last > columns_) last = columns_;
   std::string text;
-  for (int column = first; column <= last; ++column) text.push_back(static_cast<char>(Byte(column, row)));
+  for (int column = first; column <= last; ++column)
+    text.push_back(static_cast<char>(Byte(column, row)));
   return text;
 }
 
@@ -182,6 +195,8 @@ bool ScreenReader::Read(int ms) {
   if (n > 0) {
     received_.append(buffer, static_cast<size_t>(n));
     screen_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+    const std::string answers = screen_.TakeAnswers();
+    if (answering_ && !answers.empty()) Send(answers);
     return true;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
@@ -250,7 +265,8 @@ PtyProgram::PtyProgram(const ProgramOptions& options)
       for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
       if (null > 2) close(null);
     }
-    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+      _exit(126);
     for (int sig : options.ignoredSignals) signal(sig, SIG_IGN);
     setenv("TERM", "xterm", 1);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
