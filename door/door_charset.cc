@@ -14,6 +14,8 @@ constexpr const char* kProbe = "\r\xc3\xa9\x1b[6n";
 constexpr const char* kWipe = "\r  \r";
 // A terminal that has not answered by then never will: it is taken as code page 437.
 constexpr int kAnswerWithinMs = 1000;
+// How often the wait for the answer looks at the line.
+constexpr int kLookMs = 5;
 
 }  // namespace
 
@@ -29,7 +31,7 @@ bool Door::DetectUtf8Caller() {
     if (port_.DataWaiting()) {
       answered = report.Feed(port_.ReadByte());
     } else {
-      Idle();
+      Pause(kLookMs);  // takes in what the line brings; the idle step would wait without end
     }
   }
   SendRemote(kWipe);

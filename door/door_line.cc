@@ -11,6 +11,8 @@ constexpr uint8_t kEsc = 27;
 // How long the next byte of a key sequence may take: a terminal sends a sequence at once,
 // a 2400 bit/s line about 4 ms a byte; a lone ESC is ESC once this time has passed.
 constexpr int kSequenceGapMs = 50;
+// How often a timed wait for the line looks again.
+constexpr int kLineLookMs = 5;
 
 }  // namespace
 
@@ -76,11 +78,13 @@ uint8_t Door::ReadLineByte() {
   return byte;
 }
 
+// In short pauses, which take in what the line brings: the idle step would wait for input
+// with no end.
 bool Door::AwaitLineByte(int milliseconds) {
   const int64_t until = platform_.clock.SteadyMs() + milliseconds;
   while (!LineKeyWaiting()) {
     if (!Online() || Aborted || platform_.clock.SteadyMs() >= until) return false;
-    Idle();
+    Pause(kLineLookMs);
   }
   return true;
 }

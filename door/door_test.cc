@@ -89,8 +89,8 @@ TEST(Door, InitPresetsAndBeginCallResets) {
 
 TEST(Door, PortNumbersOutsideOneToFourAreIgnored) {
   DoorFixture f(false);
-  f.door.OpenPort(0);
-  f.door.OpenPort(5);
+  EXPECT_FALSE(f.door.OpenPort(0));
+  EXPECT_FALSE(f.door.OpenPort(5));
   f.door.SetPortNumber(5);
   EXPECT_EQ(f.door.PortNumber, 0);
   f.door.SetPortNumber(2);
@@ -100,7 +100,7 @@ TEST(Door, PortNumbersOutsideOneToFourAreIgnored) {
 TEST(Door, PortThatCannotOpenIsReportedLocallyAndHasNoCarrier) {
   DoorFixture f(false);
   f.fake.console.GotoXY(1, 1);
-  f.door.OpenPort(1);
+  EXPECT_FALSE(f.door.OpenPort(1));
   EXPECT_EQ(f.door.PortNumber, 1);
   EXPECT_EQ(f.Row(1, 1, 20), " Unable to Open Port");
   EXPECT_FALSE(f.door.Online());

@@ -75,12 +75,29 @@ std::string TerminalScreen::TakeAnswers() {
 
 TerminalScreen::~TerminalScreen() = default;
 
+// libvterm takes a UTF-8 character cut in two by the reads as two wrong ones: an unfinished
+// character at the end waits for the next bytes.
 void TerminalScreen::Feed(std::string_view bytes) {
   if (charset_ != Charset::kUtf8) {
     FeedCp437(bytes);
-  } else {
-    vterm_input_write(vt_->vt, bytes.data(), bytes.size());
+    return;
   }
+  std::string text = utf8Tail_ + std::string(bytes);
+  utf8Tail_.clear();
+  size_t start = text.size();
+  while (start > 0 && text.size() - start < 3 &&
+         (static_cast<uint8_t>(text[start - 1]) & 0xC0) == 0x80) {
+    --start;
+  }
+  if (start > 0) {
+    const uint8_t lead = static_cast<uint8_t>(text[start - 1]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > 1 && text.size() - (start - 1) < length) {
+      utf8Tail_ = text.substr(start - 1);
+      text.resize(start - 1);
+    }
+  }
+  vterm_input_write(vt_->vt, text.data(), text.size());
 }
 
 // Printable bytes become their code page 437 glyphs; control bytes and escape sequences go
@@ -246,7 +263,7 @@ void ScreenReader::Send(std::string_view bytes) {
 }
 
 PtyProgram::PtyProgram(const ProgramOptions& options)
-    : ScreenReader(-1, options.columns, options.rows, Charset::kUtf8) {
+    : ScreenReader(-1, options.columns, options.rows, options.charset) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.columns);
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -303,7 +320,7 @@ bool PtyProgram::Running() {
 bool PtyProgram::WaitForExit(int timeoutMs) {
   const bool ended = WaitFor([this] { return !Running(); }, timeoutMs);
   // What the program wrote last may still wait in the terminal.
-  while (ended && Read(0) && !Closed()) {
+  while (ended && master_ >= 0 && Read(0) && !Closed()) {
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) break;
   }
@@ -319,6 +336,14 @@ void PtyProgram::Resize(int columns, int rows) {
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtyProgram::HangUp() {
+  SetFd(-1);
+  for (int* fd : {&master_, &slave_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }
 
 termios PtyProgram::Modes() const {

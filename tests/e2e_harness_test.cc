@@ -19,6 +19,18 @@ ProgramOptions Shell(const std::string& script, std::vector<std::string> more = 
   return o;
 }
 
+// A program's writes may cut a character anywhere: the screen shows what one write would.
+TEST(TerminalScreenTest, AUtf8CharacterCutByTheReadsIsOneCharacter) {
+  const std::string text = "\u2551 O \u2551\u2584";
+  for (size_t cut = 1; cut < text.size(); ++cut) {
+    TerminalScreen screen;
+    screen.Feed(std::string_view(text).substr(0, cut));
+    screen.Feed(std::string_view(text).substr(cut));
+    EXPECT_EQ(screen.RowText(1, 1, 5), "\xBA O \xBA") << "cut after byte " << cut;
+    EXPECT_EQ(screen.Byte(6, 1), 0xDC) << "cut after byte " << cut;
+  }
+}
+
 TEST(PtyProgramTest, ReadsTextColoursGlyphsAndExitCode) {
   PtyProgram p(
       Shell(R"(printf '\033[2J\033[3;5H\033[1;31mRED\033[0;44m \342\226\222\033[0m\n'; exit 7)"));
