@@ -30,6 +30,7 @@ class LineNotingRegistry : public WaitRegistry {
     errors_.LineInUse(fd);
     waits_.UseLine(fd);
   }
+  void WaitForLine() override { waits_.WaitForLine(); }
 
  private:
   WaitRegistry& waits_;

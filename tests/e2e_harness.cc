@@ -59,20 +59,49 @@ TerminalScreen::TerminalScreen(int columns, int rows, Charset charset)
   }();
   vterm_screen_set_callbacks(vt_->screen, &callbacks, this);
   vterm_screen_reset(vt_->screen, 1);
+  vterm_output_set_callback(
+      vt_->vt,
+      [](const char* bytes, size_t length, void* user) {
+        static_cast<TerminalScreen*>(user)->answers_.append(bytes, length);
+      },
+      this);
+}
+
+std::string TerminalScreen::TakeAnswers() {
+  std::string answers;
+  answers.swap(answers_);
+  return answers;
 }
 
 TerminalScreen::~TerminalScreen() = default;
 
+// libvterm takes a UTF-8 character cut in two by the reads as two wrong ones: an unfinished
+// character at the end waits for the next bytes.
 void TerminalScreen::Feed(std::string_view bytes) {
-  if (charset_ == Charset::kCp437Bbs) {
+  if (charset_ != Charset::kUtf8) {
     FeedCp437(bytes);
-  } else {
-    vterm_input_write(vt_->vt, bytes.data(), bytes.size());
+    return;
   }
+  std::string text = utf8Tail_ + std::string(bytes);
+  utf8Tail_.clear();
+  size_t start = text.size();
+  while (start > 0 && text.size() - start < 3 &&
+         (static_cast<uint8_t>(text[start - 1]) & 0xC0) == 0x80) {
+    --start;
+  }
+  if (start > 0) {
+    const uint8_t lead = static_cast<uint8_t>(text[start - 1]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > 1 && text.size() - (start - 1) < length) {
+      utf8Tail_ = text.substr(start - 1);
+      text.resize(start - 1);
+    }
+  }
+  vterm_input_write(vt_->vt, text.data(), text.size());
 }
 
 // Printable bytes become their code page 437 glyphs; control bytes and escape sequences go
-// through as they are; ESC [ 2 J is followed by a home, as an ANSI-BBS terminal does it.
+// through as they are; for an ANSI-BBS terminal ESC [ 2 J is followed by a home.
 void TerminalScreen::FeedCp437(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
@@ -101,7 +130,7 @@ void TerminalScreen::FeedCp437(std::string_view bytes) {
         out.push_back(c);
         if (b >= 0x40 && b <= 0x7E) {
           parse_ = Parse::kGround;
-          if (b == 'J' && params_ == "2") out += "\x1b[H";
+          if (b == 'J' && params_ == "2" && charset_ == Charset::kCp437Bbs) out += "\x1b[H";
         } else if (b < 0x20 || b > 0x7E) {
           parse_ = Parse::kGround;
         } else {
@@ -140,7 +169,8 @@ Colours TerminalScreen::ColoursAt(int column, int row) const {
 std::string TerminalScreen::RowText(int row, int first, int last) const {
   if (last <= 0 || last > columns_) last = columns_;
   std::string text;
-  for (int column = first; column <= last; ++column) text.push_back(static_cast<char>(Byte(column, row)));
+  for (int column = first; column <= last; ++column)
+    text.push_back(static_cast<char>(Byte(column, row)));
   return text;
 }
 
@@ -182,6 +212,8 @@ bool ScreenReader::Read(int ms) {
   if (n > 0) {
     received_.append(buffer, static_cast<size_t>(n));
     screen_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+    const std::string answers = screen_.TakeAnswers();
+    if (answering_ && !answers.empty()) Send(answers);
     return true;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
@@ -250,7 +282,8 @@ PtyProgram::PtyProgram(const ProgramOptions& options)
       for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
       if (null > 2) close(null);
     }
-    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+      _exit(126);
     for (int sig : options.ignoredSignals) signal(sig, SIG_IGN);
     setenv("TERM", "xterm", 1);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
@@ -287,7 +320,7 @@ bool PtyProgram::Running() {
 bool PtyProgram::WaitForExit(int timeoutMs) {
   const bool ended = WaitFor([this] { return !Running(); }, timeoutMs);
   // What the program wrote last may still wait in the terminal.
-  while (ended && Read(0) && !Closed()) {
+  while (ended && master_ >= 0 && Read(0) && !Closed()) {
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) break;
   }
