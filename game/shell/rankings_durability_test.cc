@@ -101,7 +101,9 @@ std::vector<Call> ParseTrace(const std::string& trace, const fs::path& folder) {
         paren < space || close < paren || line.compare(result + 3, 1, "-") == 0) {
       continue;
     }
-    const std::string name = line.substr(space + 1, paren - space - 1);
+    // strace pads a short process number with more blanks.
+    const size_t start = line.find_first_not_of(' ', space);
+    const std::string name = line.substr(start, paren - start);
     const std::vector<std::string> args = Arguments(line.substr(paren + 1, close - paren - 1));
     const long ret = std::atol(line.c_str() + result + 3);
     std::optional<Call> call;
@@ -149,8 +151,16 @@ class RankingsDurabilityTest : public ScratchFolderTest {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // A sanitizer build's leak check cannot run under a tracer: it is left out here.
+    std::vector<std::string> variables = {"ASAN_OPTIONS=detect_leaks=0"};
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) variables.emplace_back(*e);
+    }
+    std::vector<char*> env;
+    for (std::string& v : variables) env.push_back(v.data());
+    env.push_back(nullptr);
     pid_t pid = -1;
-    EXPECT_EQ(::posix_spawnp(&pid, "strace", nullptr, nullptr, argv.data(), environ), 0)
+    EXPECT_EQ(::posix_spawnp(&pid, "strace", nullptr, nullptr, argv.data(), env.data()), 0)
         << "strace is needed (tools/install-deps.sh installs it)";
     int status = 0;
     if (pid > 0) {
