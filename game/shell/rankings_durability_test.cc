@@ -92,8 +92,9 @@ std::vector<Call> ParseTrace(const std::string& trace, const fs::path& folder) {
   std::string line;
   auto inFolder = [&](const fs::path& p) { return p == folder || p.parent_path() == folder; };
   while (std::getline(lines, line)) {
-    // "PID name(arguments) = result", padded with blanks before the "=".
-    const size_t space = line.find(' ');
+    // "PID name(arguments) = result", padded with blanks before the "="; strace pads a PID of
+    // fewer than five digits with more blanks after it, so the name starts after the last.
+    const size_t space = line.find_first_not_of(' ', line.find(' ')) - 1;
     const size_t paren = line.find('(');
     const size_t result = line.rfind(" = ");
     const size_t close = result == std::string::npos ? result : line.rfind(')', result);
