@@ -102,9 +102,7 @@ std::vector<Call> ParseTrace(const std::string& trace, const fs::path& folder) {
         paren < space || close < paren || line.compare(result + 3, 1, "-") == 0) {
       continue;
     }
-    // strace pads a short process number with more blanks.
-    const size_t start = line.find_first_not_of(' ', space);
-    const std::string name = line.substr(start, paren - start);
+    const std::string name = line.substr(space + 1, paren - space - 1);
     const std::vector<std::string> args = Arguments(line.substr(paren + 1, close - paren - 1));
     const long ret = std::atol(line.c_str() + result + 3);
     std::optional<Call> call;
