@@ -1,8 +1,9 @@
 // Any bytes as the emulation file "ANSI.EMU", then the door drawing with what it loaded: the
 // cursor, colours, clearing, line deletion and text, in a call or locally. Whatever the record
-// and its templates hold, nothing is drawn outside the door's rows 1-24 (the sysop's status
-// line on row 25 changes only when the door redraws it), the window and cursor stay on the
-// screen, a cursor move leaves the local cursor where it was sent, and a local run sends
+// and its templates hold, the window and cursor stay on the screen, the window is the door's
+// rows 1-24 or (after the local interpreter's partial erase, which a template may send) the
+// whole screen, nothing is drawn on the sysop's status line on row 25 while the window is the
+// door's, a cursor move leaves the local cursor where it was sent, and a local run sends
 // nothing down the line. A file shorter than a record leaves the emulation as it was.
 #include <cstdint>
 #include <cstring>
@@ -15,36 +16,28 @@
 #include "door/door.h"
 #include "platform/fake_line.h"
 #include "platform/fake_platform.h"
+#include "platform/fuzz_folder.h"
 #include "platform/fuzz_input.h"
-#include "platform/temp_folder.h"
 
 namespace {
 
 using platform::FuzzCheck;
 
-// One folder for the whole run, where the program's own folder is; the fuzzer's own files stay
-// in the folder it was started in.
-const TempFolder& Folder() {
-  static const std::filesystem::path started = std::filesystem::current_path();
-  static const TempFolder folder;
-  static const bool back = (std::filesystem::current_path(started), true);
-  (void)back;
-  return folder;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::FuzzInput in(data, size);
+  // The file is looked for in the program's folder, then in the current one: both are this.
+  platform::InFuzzFolder folder;
   const uint8_t flags = in.Byte();
   const bool local = flags & 1;
   // Most runs give a whole record; some a file cut short.
   const size_t fileSize = flags & 0x0E ? EmulationRecord::kSize : in.Below(EmulationRecord::kSize);
   const std::string record = in.Take(fileSize);
-  std::ofstream(Folder() / "ANSI.EMU", std::ios::binary | std::ios::trunc) << record;
+  std::ofstream(platform::FuzzFolder() / "ANSI.EMU", std::ios::binary | std::ios::trunc) << record;
 
   platform::FakePlatform fake;
-  fake.system.programPath = Folder() / "TAVDOR";
+  fake.system.programPath = platform::FuzzFolder() / "TAVDOR";
   platform::FakeSerial serial;
   SerialPort port(serial.hardware, fake.exitChain);
   AnsiScreen screen(fake.console, fake.speaker, fake.clock);
@@ -66,7 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::FakeLine& line = serial.Line(1);
   door.UpdateStatusLine();
   std::string status = fake.RowText(25);
+  auto doorWindow = [&fake] {
+    return fake.console.WindowTop() == 1 && fake.console.WindowBottom() == 24;
+  };
   for (int steps = 0; !in.Empty() && steps < 200; ++steps) {
+    const bool doorWindowBefore = doorWindow();
     bool redrawsStatus = false;
     switch (in.Below(10)) {
       case 0: {
@@ -110,9 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
     FuzzCheck(platform::ConsoleInBounds(fake.console));
-    FuzzCheck(fake.console.WindowTop() == 1 && fake.console.WindowBottom() == 24);
-    if (redrawsStatus) status = fake.RowText(25);
-    FuzzCheck(fake.RowText(25) == status);
+    FuzzCheck(fake.console.WindowLeft() == 1 && fake.console.WindowRight() == 80 &&
+              fake.console.WindowTop() == 1 && fake.console.WindowBottom() >= 24);
+    if (doorWindowBefore && doorWindow() && !redrawsStatus) FuzzCheck(fake.RowText(25) == status);
+    status = fake.RowText(25);
     serial.hardware.Flush();
     FuzzCheck(!local || line.sent.empty());
     line.sent.clear();

@@ -17,8 +17,8 @@
 #include "door/door.h"
 #include "game/shell/drop_file.h"
 #include "platform/fake_platform.h"
+#include "platform/fuzz_folder.h"
 #include "platform/fuzz_input.h"
-#include "platform/temp_folder.h"
 
 namespace {
 
@@ -36,18 +36,6 @@ constexpr Layout kLayouts[] = {
     {"door32.sys", "DOOR32.SYS"},     {"NODE1\\DOOR32.SYS", "NODE1/DOOR32.SYS"},
     {"CALLINFO.BBS", "CALLINFO.BBS"}, {"DOOR32.TXT", "DOOR32.TXT"},
 };
-
-// One folder for the whole run, removed when the fuzzer ends; the fuzzer's own files stay in
-// the folder it was started in.
-const TempFolder& Folder() {
-  static const std::filesystem::path started = std::filesystem::current_path();
-  static const TempFolder folder;
-  static const bool back = (std::filesystem::current_path(started), true);
-  (void)back;
-  static const bool node = std::filesystem::create_directory(folder / "NODE1");
-  (void)node;
-  return folder;
-}
 
 // Whether a line holds "COM0" in its first 255 characters, before the Ctrl-Z that ends the
 // file: the local-logon scan must see it.
@@ -78,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   config.TimeLimitLine = static_cast<int8_t>(in.Byte());
   config.TimeUsedLine = static_cast<int8_t>(in.Byte());
   config.ComPort = static_cast<int8_t>(in.Byte());
-  config.BbsDirectory = Folder().Path() + std::string(in.Below(3), ' ');
+  std::filesystem::create_directories(platform::FuzzFolder() / "NODE1");
+  config.BbsDirectory = platform::FuzzFolder().Path() + std::string(in.Below(3), ' ');
   const std::string content = in.Rest();
-  const std::string path = Folder() / layout.onDisk;
+  const std::string path = platform::FuzzFolder() / layout.onDisk;
   std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 
   platform::FakePlatform fake;
@@ -98,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string& name = door.UserName;
   FuzzCheck(name.size() <= 24 && name.find("  ") == std::string::npos);
-  FuzzCheck(config.BbsDirectory == Folder().Path());
+  FuzzCheck(config.BbsDirectory == platform::FuzzFolder().Path());
   const bool door32 = std::string(layout.onDisk).ends_with("32.SYS") ||
                       std::string(layout.onDisk).ends_with("32.sys");
   if (door.Local) FuzzCheck(door32 || content.find("COM0") != std::string::npos);
