@@ -3,6 +3,8 @@
 // at start-up) and setup (which loads, edits and rewrites it).
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 class TextReader;
@@ -58,13 +60,25 @@ void ReadConfig(platform::TextReader& file, Config& config, DoorSettings& door);
 // an hour before its "am" or "pm" leaves it as it was.
 void ParsePagingStart(const std::string& text, int16_t& pageStart);
 
-// Setup's loader: the new-file values, replaced by the file's when there is one. False when a
-// file was found but could not be opened.
-bool LoadConfig(Config& config);
+// The file setup loaded, as it stood: its lines (without their line ends, up to a Ctrl-Z) and,
+// for each line setup writes, what setup would write for the value it read there. A line whose
+// value is still the one read is written back exactly as it stood, so that setup changes
+// nothing it did not edit (a hand-written line longer than setup's field, blanks, a number
+// written another way); lines after the ones setup knows stay as well.
+struct ConfigSource {
+  std::vector<std::string> lines;
+  std::vector<std::string> values;
+};
+
+// Setup's loader: the new-file values, replaced by the file's when there is one, and what the
+// file held in source when asked. False when a file was found but could not be opened.
+bool LoadConfig(Config& config, ConfigSource* source = nullptr);
 // Setup's reading of an opened file over the values config already holds.
 void LoadConfig(platform::TextReader& file, Config& config);
-// Setup's writer: the whole file anew, CR LF lines, under the name an existing file has. False
-// when it could not be written.
-bool SaveConfig(const Config& config);
+// The source of a file's bytes that loaded into config.
+ConfigSource SourceOf(std::string_view bytes, const Config& config);
+// Setup's writer: the whole file anew, CR LF lines, under the name an existing file has, with
+// the lines of source whose values did not change. False when it could not be written.
+bool SaveConfig(const Config& config, const ConfigSource* source = nullptr);
 // The bytes SaveConfig writes.
-std::string ConfigFileText(const Config& config);
+std::string ConfigFileText(const Config& config, const ConfigSource* source = nullptr);

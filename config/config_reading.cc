@@ -12,7 +12,7 @@ void ReadFirstTenLines(platform::TextReader& file, Config& config, size_t sysopN
   file.SkipLine();
   config.SysopName = file.ReadLine(sysopNameLength);
   config.BbsName = file.ReadLine(kNameLength);
-  config.BbsDirectory = file.ReadLine(kNameLength);
+  config.BbsDirectory = file.ReadLine(kDirectoryLength);
   config.DropFileName = file.ReadLine(kDropFileNameLength);
   for (int16_t* line : {&config.FirstNameLine, &config.LastNameLine, &config.BaudLine}) {
     *line = file.ReadInteger();

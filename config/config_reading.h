@@ -5,14 +5,17 @@
 #include <cstdint>
 
 #include "config/config.h"
+#include "platform/files.h"
 #include "platform/text_file.h"
 
 namespace config_reading {
 
 // Setup's limits, which are also what setup writes.
-inline constexpr size_t kNameLength = 25;             // lines 1 and 4 to 6
+inline constexpr size_t kNameLength = 25;             // lines 1, 4 and 5
 inline constexpr size_t kDropFileNameLength = 13;     // line 7
 inline constexpr size_t kSetupPagingStartLength = 4;  // line 13
+// Line 6 in both programs: a folder as long as the system takes.
+inline constexpr size_t kDirectoryLength = platform::kMaxPathLength;
 // The game's wider limits.
 inline constexpr size_t kGameSysopNameLength = 255;  // line 4
 inline constexpr size_t kGamePagingLength = 5;       // lines 13 and 14

@@ -1,5 +1,6 @@
 // Any bytes as "TAVDOR.CFG": both readers must survive them, setup's rewrite of what it loaded
-// must load back to the same values, and the game must read from that rewrite what setup holds.
+// must load back to the same values (also with the file's unedited lines kept), and the game
+// must read from that rewrite what setup holds.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Config reloaded;
   LoadConfig(again, reloaded);
   Check(reloaded == loaded);
+
+  // Saved with the file's own lines kept, it still reads back as what setup holds.
+  const ConfigSource source = SourceOf(bytes, loaded);
+  platform::TextReader kept(ConfigFileText(loaded, &source));
+  Config keptLoaded;
+  LoadConfig(kept, keptLoaded);
+  Check(keptLoaded == loaded);
 
   platform::TextReader gameAgain(written);
   Config seen;

@@ -5,6 +5,7 @@
 
 #include "config/config.h"
 #include "config/scratch_folder.h"
+#include "platform/files.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -89,6 +90,24 @@ TEST(ReadConfigTest, TimeLineZeroTakesTheMinutesFromTheSameLine) {
   EXPECT_EQ(used.config.PagingStart, "9am");  // the 3 after the line number is skipped
 }
 
+// Line 6 is a folder as long as the system takes; only a line longer than any path is cut.
+TEST(ReadConfigTest, TheDropFilesFolderIsReadAsLongAsAPath) {
+  for (size_t length :
+       {size_t{27}, size_t{120}, size_t{255}, size_t{256}, platform::kMaxPathLength}) {
+    std::vector<std::string> lines = NewFileLines();
+    lines[5] = "/home/bbs/mystic/temp/node1";
+    lines[5] += std::string(length - lines[5].size(), 'x');
+    const GameRead read = Read(Join(lines));
+    EXPECT_EQ(read.config.BbsDirectory, lines[5]) << length;
+    EXPECT_EQ(read.config.DropFileName, "Dorinfo1.DEF") << length;
+  }
+  std::vector<std::string> lines = NewFileLines();
+  lines[5] = std::string(platform::kMaxPathLength + 10, 'y');
+  const GameRead read = Read(Join(lines));
+  EXPECT_EQ(read.config.BbsDirectory, std::string(platform::kMaxPathLength, 'y'));
+  EXPECT_EQ(read.config.DropFileName, "Dorinfo1.DEF");
+}
+
 TEST(ReadConfigTest, TextsAreCutToTheGamesLimits) {
   const std::string forty = "Sysop With A Name Of Exactly Forty Chars";
   ASSERT_EQ(forty.size(), 40u);
@@ -103,7 +122,7 @@ TEST(ReadConfigTest, TextsAreCutToTheGamesLimits) {
   EXPECT_EQ(read.config.SysopName, forty);
   EXPECT_EQ(read.config.Reserved, std::string(25, 'r'));
   EXPECT_EQ(read.config.BbsName, "A BBS Name Longer Than Tw");
-  EXPECT_EQ(read.config.BbsDirectory, "C:\\A\\Directory\\Far\\Too\\Lo");
+  EXPECT_EQ(read.config.BbsDirectory, lines[5]);  // a folder is read whole
   EXPECT_EQ(read.config.DropFileName, "VERYLONGNAME.");
   EXPECT_EQ(read.config.PagingStart, "10pm ");
   EXPECT_EQ(read.door.PageStart, 1320);

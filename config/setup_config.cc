@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "config/config.h"
 #include "config/config_reading.h"
@@ -36,6 +37,39 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// What setup writes for each line, line ends aside.
+std::vector<std::string> ConfigLines(const Config& config) {
+  std::vector<std::string> lines = {
+      Cut(config.Reserved, kNameLength),
+      std::to_string(config.ComPort),
+      std::to_string(config.DefaultBaud),
+      Cut(config.SysopName, kNameLength),
+      Cut(config.BbsName, kNameLength),
+      Cut(config.BbsDirectory, kDirectoryLength),
+      Cut(config.DropFileName, kDropFileNameLength),
+      std::to_string(config.FirstNameLine),
+      std::to_string(config.LastNameLine),
+      std::to_string(config.BaudLine),
+      LineAndMinutes(config.TimeLimitLine, config.DefaultTimeLimit),
+      LineAndMinutes(config.TimeUsedLine, config.DefaultTimeUsed),
+      Cut(config.PagingStart, kSetupPagingStartLength),
+      std::to_string(config.PagingHours),
+      config.UseRts ? "1" : "0",
+      config.UseCts ? "1" : "0",
+      "",  // line 17
+  };
+  if (config.HasExemptLine || config.ExemptName != kDefaultExemptName) {
+    lines.push_back(config.ExemptName);
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + kLineEnd;
+  return text;
+}
+
 }  // namespace
 
 void LoadConfig(platform::TextReader& file, Config& config) {
@@ -52,48 +86,57 @@ void LoadConfig(platform::TextReader& file, Config& config) {
   ReadExemptLine(file, config);
 }
 
-bool LoadConfig(Config& config) {
+ConfigSource SourceOf(std::string_view bytes, const Config& config) {
+  ConfigSource source;
+  const size_t end = bytes.find('\x1a');
+  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+  // Line ends as the reader knows them: CR LF, LF or a lone CR.
+  for (size_t pos = 0; pos < bytes.size();) {
+    size_t stop = bytes.find_first_of("\r\n", pos);
+    if (stop == std::string_view::npos) stop = bytes.size();
+    source.lines.emplace_back(bytes.substr(pos, stop - pos));
+    pos = stop;
+    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+  }
+  source.values = ConfigLines(config);
+  return source;
+}
+
+bool LoadConfig(Config& config, ConfigSource* source) {
   config = Config{};
+  if (source != nullptr) *source = ConfigSource{};
   if (!platform::FileExists(kConfigFileName)) return true;
-  platform::TextReader file;
-  if (!file.Open(platform::NativePath(kConfigFileName))) return false;
+  std::string bytes;
+  if (!platform::ReadWholeFile(platform::NativePath(kConfigFileName), bytes)) return false;
+  platform::TextReader file(bytes);
   LoadConfig(file, config);
+  if (source != nullptr) *source = SourceOf(bytes, config);
   return true;
 }
 
-std::string ConfigFileText(const Config& config) {
-  const std::string lines[] = {
-      Cut(config.Reserved, kNameLength),
-      std::to_string(config.ComPort),
-      std::to_string(config.DefaultBaud),
-      Cut(config.SysopName, kNameLength),
-      Cut(config.BbsName, kNameLength),
-      Cut(config.BbsDirectory, kNameLength),
-      Cut(config.DropFileName, kDropFileNameLength),
-      std::to_string(config.FirstNameLine),
-      std::to_string(config.LastNameLine),
-      std::to_string(config.BaudLine),
-      LineAndMinutes(config.TimeLimitLine, config.DefaultTimeLimit),
-      LineAndMinutes(config.TimeUsedLine, config.DefaultTimeUsed),
-      Cut(config.PagingStart, kSetupPagingStartLength),
-      std::to_string(config.PagingHours),
-      config.UseRts ? "1" : "0",
-      config.UseCts ? "1" : "0",
-      "",  // line 17
-  };
-  std::string text;
-  for (const std::string& line : lines) text += line + kLineEnd;
-  if (config.HasExemptLine || config.ExemptName != kDefaultExemptName) {
-    text += config.ExemptName + kLineEnd;
+std::string ConfigFileText(const Config& config, const ConfigSource* source) {
+  std::vector<std::string> lines = ConfigLines(config);
+  const std::string plain = Joined(lines);
+  if (source == nullptr) return plain;
+  for (size_t i = 0; i < lines.size() && i < source->lines.size(); ++i) {
+    if (i < source->values.size() && source->values[i] == lines[i]) lines[i] = source->lines[i];
   }
-  return text;
+  for (size_t i = lines.size(); i < source->lines.size(); ++i) lines.push_back(source->lines[i]);
+  // A line kept as it stood must read back as what setup holds: in a file whose reading went
+  // astray (a bad number, an empty number line) the lines no longer match the values read.
+  const std::string kept = Joined(lines);
+  platform::TextReader again(kept);
+  Config reread;
+  LoadConfig(again, reread);
+  return reread == config ? kept : plain;
 }
 
-bool SaveConfig(const Config& config) {
+bool SaveConfig(const Config& config, const ConfigSource* source) {
   // An existing file keeps its spelling; a new one is created as "TAVDOR.CFG".
   const std::string path = platform::NativePath(kConfigFileName);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, ConfigFileText(config));
+  const bool written = WriteAll(fd, ConfigFileText(config, source));
   return ::close(fd) == 0 && written;
 }

@@ -140,7 +140,68 @@ TEST(LoadConfigTest, LoadThenWriteKeepsTheFileAsItWas) {
   }
 }
 
+// A line setup did not edit is saved exactly as it stood: longer than setup's field, a number
+// written with blanks, lines after the ones setup knows.
+TEST(LoadConfigTest, LinesNotEditedAreSavedAsTheyStood) {
+  const std::string folder = "/home/bbs/mystic/temp/node1/" + std::string(92, 'f');
+  ASSERT_EQ(folder.size(), 120u);
+  const std::string file = std::string("Reserved\r\n  2\r\n2400\r\n") +
+                           "A Sysop Name Longer Than The Field Holds\r\nDoors R US BBS\r\n" +
+                           folder +
+                           "\r\nDOOR32.SYS\r\n6\r\n6\r\n3\r\n9\r\n0 0\r\n9am\r\n12\r\n1\r\n1\r\n" +
+                           "\r\nBob Smith\r\na line 19\r\n";
+  platform::TextReader reader(file);
+  Config config;
+  LoadConfig(reader, config);
+  EXPECT_EQ(config.BbsDirectory, folder);  // setup holds the whole folder too
+  const ConfigSource source = SourceOf(file, config);
+  EXPECT_EQ(ConfigFileText(config, &source), file);
+
+  // An edited line is written anew; the others stay as they stood.
+  Config edited = config;
+  edited.ComPort = 3;
+  edited.SysopName = "Jack Sysop";
+  std::string expected = file;
+  expected.replace(expected.find("  2\r\n"), 3, "3");
+  expected.replace(expected.find("A Sysop Name Longer Than The Field Holds"), 40, "Jack Sysop");
+  EXPECT_EQ(ConfigFileText(edited, &source), expected);
+  // A value edited back to the one read is the line as it stood.
+  edited.ComPort = 2;
+  expected.replace(expected.find("\r\n3\r\n"), 5, "\r\n  2\r\n");
+  EXPECT_EQ(ConfigFileText(edited, &source), expected);
+}
+
+// Whatever is kept must read back as what setup holds. In a file whose reading went astray (a
+// bad number empties every later line) an edit makes the kept lines read differently: the file
+// is then written from the values.
+TEST(LoadConfigTest, KeptLinesAlwaysReadBackAsWhatSetupHolds) {
+  const std::string file = "kept\r\nCOM1\r\n2400\r\nname\r\n\r\n\r\n\r\n7\r\n";
+  platform::TextReader reader(file);
+  Config config;
+  LoadConfig(reader, config);
+  const ConfigSource source = SourceOf(file, config);
+  const std::string unchanged = ConfigFileText(config, &source);
+  EXPECT_EQ(unchanged.substr(0, file.size()), file);  // the same bad number, the same reading
+  EXPECT_EQ(Loaded(unchanged), config);
+
+  Config edited = config;
+  edited.ComPort = 2;  // line 3 would now be read, and would no longer read as 0
+  EXPECT_EQ(ConfigFileText(edited, &source), ConfigFileText(edited));
+  EXPECT_EQ(Loaded(ConfigFileText(edited, &source)), edited);
+}
+
 class SetupConfigFileTest : public ScratchFolderTest {};
+
+TEST_F(SetupConfigFileTest, SavingWithTheLoadedSourceKeepsTheFile) {
+  const std::string file = std::string(kNewFile).replace(
+      std::string(kNewFile).find("C:\\BBS\\Vostle"), 13, "/srv/bbs/" + std::string(200, 'n'));
+  WriteFile("tavdor.cfg", file);
+  Config config;
+  ConfigSource source;
+  ASSERT_TRUE(LoadConfig(config, &source));
+  ASSERT_TRUE(SaveConfig(config, &source));
+  EXPECT_EQ(FileBytes("tavdor.cfg"), file);
+}
 
 TEST_F(SetupConfigFileTest, NoFileGivesTheNewFileValues) {
   Config config;

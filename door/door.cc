@@ -52,12 +52,14 @@ void Door::SetPortNumber(uint8_t port) {
   if (port >= 1 && port <= 4) PortNumber = port;
 }
 
-void Door::OpenPort(uint8_t port) {
-  if (port < 1 || port > 4) return;
+bool Door::OpenPort(uint8_t port) {
+  if (port < 1 || port > 4) return false;
   PortNumber = port;
-  if (port_.Open(port) != 0) Console().WriteLn(" Unable to Open Port");
+  const bool opened = port_.Open(port) == 0;
+  if (!opened) Console().WriteLn(" Unable to Open Port");
   port_.RaiseDtr();
   port_.SetLineFormat(0, 1);
+  return opened;
 }
 
 void Door::SetBaud(uint32_t speed) { Baud = speed; }

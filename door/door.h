@@ -55,7 +55,8 @@ class Door {
 
   // Line set-up.
   void SetPortNumber(uint8_t port);
-  void OpenPort(uint8_t port);
+  // False when the port (1 to 4) could not be opened; a number outside 1-4 opens nothing.
+  bool OpenPort(uint8_t port);
   void SetBaud(uint32_t speed);
   void SetSpeed(uint16_t speed);
   uint32_t GetBaud() const { return Baud; }

@@ -16,8 +16,8 @@ TEST(DoorText, ClockAndDateTexts) {
   struct Case {
     int hour, minute;
     const char* text;
-  } cases[] = {{0, 7, "12:07a"}, {12, 0, "12:00p"}, {13, 5, " 1:05p"}, {9, 5, " 9:05a"},
-               {23, 59, "11:59p"}, {0, 0, "12:00a"}};
+  } cases[] = {{0, 7, "12:07a"}, {12, 0, "12:00p"},  {13, 5, " 1:05p"},
+               {9, 5, " 9:05a"}, {23, 59, "11:59p"}, {0, 0, "12:00a"}};
   for (const Case& c : cases) {
     platform::DateTime t;
     t.hour = c.hour;
@@ -89,8 +89,8 @@ TEST(Door, InitPresetsAndBeginCallResets) {
 
 TEST(Door, PortNumbersOutsideOneToFourAreIgnored) {
   DoorFixture f(false);
-  f.door.OpenPort(0);
-  f.door.OpenPort(5);
+  EXPECT_FALSE(f.door.OpenPort(0));
+  EXPECT_FALSE(f.door.OpenPort(5));
   f.door.SetPortNumber(5);
   EXPECT_EQ(f.door.PortNumber, 0);
   f.door.SetPortNumber(2);
@@ -100,7 +100,7 @@ TEST(Door, PortNumbersOutsideOneToFourAreIgnored) {
 TEST(Door, PortThatCannotOpenIsReportedLocallyAndHasNoCarrier) {
   DoorFixture f(false);
   f.fake.console.GotoXY(1, 1);
-  f.door.OpenPort(1);
+  EXPECT_FALSE(f.door.OpenPort(1));
   EXPECT_EQ(f.door.PortNumber, 1);
   EXPECT_EQ(f.Row(1, 1, 20), " Unable to Open Port");
   EXPECT_FALSE(f.door.Online());
@@ -193,8 +193,8 @@ TEST(DoorStatusLine, PiecesSeparatorsAndWidth) {
   f.door.UpdateStatusLine();
   const std::string bar = "\xb3";
   const std::string expected = " John Smith " + bar + "Time:45" + bar + "Baud 115200" + bar +
-                               " 1:05p" + bar + "03/05/94" + bar + "420k" + bar +
-                               " Carrier Lost" + bar + "[H]elp" + bar;
+                               " 1:05p" + bar + "03/05/94" + bar + "420k" + bar + " Carrier Lost" +
+                               bar + "[H]elp" + bar;
   EXPECT_EQ(f.Row(25, 1, static_cast<int>(expected.size())), expected);
   EXPECT_EQ(f.Row(25, static_cast<int>(expected.size()) + 1, 79),
             std::string(79 - expected.size(), ' '));

@@ -43,9 +43,12 @@ bool ReplaceFile(const std::string& path, const std::string& tempPath, std::stri
   ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
   if (!ok) {
     // Whatever reached the temporary file is of no use; leave it empty rather than half full.
+    // The reason for the failure stays in errno for the caller's report.
+    const int reason = errno;
     if (::truncate(tempPath.c_str(), 0) != 0) {
       // Nothing more can be done; the file at path is untouched either way.
     }
+    errno = reason;
     return false;
   }
   SyncFolderOf(path);

@@ -9,7 +9,8 @@ namespace platform {
 
 // Writes content to tempPath (created or truncated), flushes it to disk, renames it over path
 // and flushes the folder. A file already at path keeps its permission bits. False on any
-// failure; path is then untouched and what was written to tempPath is cut back to empty.
+// failure, with its reason in errno; path is then untouched and what was written to tempPath
+// is cut back to empty.
 bool ReplaceFile(const std::string& path, const std::string& tempPath, std::string_view content);
 
 // Creates the file empty when nothing stands at path; an existing file is never touched, also

@@ -1,7 +1,8 @@
 #pragma once
 // Test fakes of every platform interface: a virtual clock that a pause advances at once,
-// scripted keys, a fixed random seed, a recording speaker and shell, a scripted mouse, and
-// I/O ports where no UART answers. FakePlatform owns one of each.
+// scripted keys, a fixed random seed, a recording speaker and shell, a scripted mouse, I/O
+// ports where no UART answers, and an error log that keeps its reports. FakePlatform owns one
+// of each.
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,7 +33,8 @@ class FakeClock : public Clock {
 
   DateTime Now() override {
     DateTime t = start;
-    int64_t ms = ((t.hour * 60 + t.minute) * 60 + t.second) * 1000LL + t.hundredths * 10 + elapsedMs;
+    int64_t ms =
+        ((t.hour * 60 + t.minute) * 60 + t.second) * 1000LL + t.hundredths * 10 + elapsedMs;
     const int64_t dayMs = 24LL * 3600 * 1000;
     t.day += static_cast<int>(ms / dayMs);  // good enough for tests that cross one midnight
     ms %= dayMs;
@@ -227,11 +229,24 @@ class FakeSystemInfo : public SystemInfo {
   long FreeMemoryBytes() override { return freeBytes; }
 };
 
-// Records the descriptors handed over for each COM port.
+// Records the descriptors handed over for each COM port, and what the run said of the local
+// terminal: "sysop" for SysopAtTerminal, "settled N" for LineSettled(N).
 class FakeLineBinding : public LineBinding {
  public:
   std::map<int, int> descriptors;
+  std::vector<std::string> terminal;
   void UseDescriptor(int comPort, int fd) override { descriptors[comPort] = fd; }
+  void SysopAtTerminal() override { terminal.push_back("sysop"); }
+  void LineSettled(int comPort) override {
+    terminal.push_back("settled " + std::to_string(comPort));
+  }
+};
+
+// Keeps every report, in order.
+class FakeErrorLog : public ErrorLog {
+ public:
+  std::vector<std::string> reports;
+  void Report(std::string_view line) override { reports.emplace_back(line); }
 };
 
 struct FakePlatform {
@@ -248,8 +263,9 @@ struct FakePlatform {
   ExitChain exitChain;
   FakeSystemInfo system;
   FakeLineBinding lines;
-  Platform platform{video,   console, keyboard, clock, speaker,   random,
-                    idle,    child,   mouse,    ports, exitChain, system, lines};
+  FakeErrorLog errors;
+  Platform platform{video, console, keyboard, clock,     speaker, random, idle,
+                    child, mouse,   ports,    exitChain, system,  lines,  errors};
 
   // The characters of one screen row between two columns, for assertions.
   std::string RowText(int row, int first = 1, int last = kScreenColumns) const {

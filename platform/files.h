@@ -3,10 +3,16 @@
 // apart. A configured path may use "\" or "/" as its separator; every component of a name is
 // matched without regard to case when no entry has exactly that spelling. A file that does not
 // exist yet keeps the spelling it was given, so new files are created as the program names them.
+#include <limits.h>
+
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// The longest path the system takes (its PATH_MAX, less the terminating zero): configured
+// folders and typed paths may be as long as this.
+inline constexpr size_t kMaxPathLength = PATH_MAX - 1;
 
 // The path to use on this system for a DOS-style name relative to the current directory or
 // absolute: separators turned into "/", a drive prefix such as "C:" kept only when no such

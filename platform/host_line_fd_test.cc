@@ -230,7 +230,7 @@ TEST_F(PtyLineTest, ALinkedTerminalIsRawWhileInUseAndRestoredAfter) {
   ASSERT_EQ(::tcgetattr(slave, &before), 0);
   ASSERT_TRUE(before.c_lflag & ECHO);
   {
-    std::unique_ptr<HostLine> line = BindHostLine(1, -1, folder.string());
+    std::unique_ptr<HostLine> line = BindHostLine(1, std::nullopt, folder.string());
     ASSERT_NE(line, nullptr);
     termios during;
     ::tcgetattr(slave, &during);
@@ -253,7 +253,7 @@ TEST_F(PtyLineTest, ALinkedTerminalIsRawWhileInUseAndRestoredAfter) {
 
 TEST_F(PtyLineTest, ClosingTheMasterDropsTheCarrier) {
   Link("COM2", slaveName);
-  std::unique_ptr<HostLine> line = BindHostLine(2, -1, folder.string());
+  std::unique_ptr<HostLine> line = BindHostLine(2, std::nullopt, folder.string());
   ASSERT_NE(line, nullptr);
   ::close(master);
   master = -1;
@@ -263,8 +263,7 @@ TEST_F(PtyLineTest, ClosingTheMasterDropsTheCarrier) {
 
 TEST_F(PtyLineTest, ALinkToSomethingThatIsNoTerminalBindsNothing) {
   Link("COM3", "/etc/hostname");
-  EXPECT_EQ(BindHostLine(3, -1, folder.string()), nullptr);
-  EXPECT_EQ(BindHostLine(4, 999, folder.string()), nullptr) << "a descriptor that is not open";
+  EXPECT_EQ(BindHostLine(3, std::nullopt, folder.string()), nullptr);
 }
 
 // Standard input as the line: a COMn link to /dev/stdin, or a socket on standard input.
@@ -294,7 +293,7 @@ class StandardInputTest : public ::testing::Test {
 
 TEST_F(StandardInputTest, ASocketOnStandardInputIsTheLine) {
   ::dup2(fds[0], 0);
-  std::unique_ptr<HostLine> line = BindHostLine(1, -1, folder.string());
+  std::unique_ptr<HostLine> line = BindHostLine(1, std::nullopt, folder.string());
   ASSERT_NE(line, nullptr);
   WriteAll(fds[1], "k");
   EXPECT_EQ(Received(*line), "k");
@@ -312,7 +311,7 @@ TEST_F(StandardInputTest, ALinkToStdinReadsZeroAndWritesOne) {
   ::dup2(out[1], 1);
   std::filesystem::create_symlink("/dev/stdin", folder / "COM4");
   {
-    std::unique_ptr<HostLine> line = BindHostLine(4, -1, folder.string());
+    std::unique_ptr<HostLine> line = BindHostLine(4, std::nullopt, folder.string());
     ASSERT_NE(line, nullptr);
     WriteAll(in[1], "z");
     EXPECT_EQ(Received(*line), "z");
@@ -324,6 +323,22 @@ TEST_F(StandardInputTest, ALinkToStdinReadsZeroAndWritesOne) {
   }
   EXPECT_EQ(::fcntl(0, F_GETFL) & O_NONBLOCK, 0) << "the shared descriptor keeps its flags";
   for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+}
+
+// A DOOR32.SYS handle that is no open descriptor, and handle 0, mean standard input and
+// output, even when a COMn link or /dev/ttyS would have given another line.
+TEST_F(StandardInputTest, AHandleThatIsNotOpenIsStandardInputAndOutput) {
+  ::dup2(fds[0], 0);
+  std::filesystem::create_symlink("/etc/hostname", folder / "COM3");
+  for (int handle : {-1, 0, 999}) {
+    SCOPED_TRACE(handle);
+    std::unique_ptr<HostLine> line = BindHostLine(3, handle, folder.string());
+    ASSERT_NE(line, nullptr);
+    WriteAll(fds[1], "h");
+    EXPECT_EQ(Received(*line), "h");
+  }
+  EXPECT_EQ(BindHostLine(3, std::nullopt, folder.string()), nullptr)
+      << "the link, without a handle";
 }
 
 }  // namespace

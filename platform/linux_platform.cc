@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/linux_clock.h"
+#include "platform/linux_error_log.h"
 #include "platform/linux_keyboard.h"
 #include "platform/linux_mouse.h"
 #include "platform/linux_random.h"
@@ -16,10 +17,39 @@
 #include "platform/terminal_mode.h"
 
 namespace platform {
+namespace {
+
+// The waits' registry as the serial hardware sees it: the error log learns which descriptor
+// the caller's line uses, so that it never writes a report to the caller.
+class LineNotingRegistry : public WaitRegistry {
+ public:
+  LineNotingRegistry(WaitRegistry& waits, LinuxErrorLog& errors) : waits_(waits), errors_(errors) {}
+  void Add(WaitSource* source) override { waits_.Add(source); }
+  void Remove(WaitSource* source) override { waits_.Remove(source); }
+  void UseLine(int fd) override {
+    errors_.LineInUse(fd);
+    waits_.UseLine(fd);
+  }
+
+ private:
+  WaitRegistry& waits_;
+  LinuxErrorLog& errors_;
+};
+
+}  // namespace
 
 struct LinuxPlatform::Parts {
   explicit Parts(const LinuxPlatformOptions& options)
-      : terminal(video, console, options.mouse), ports(MakeLinuxSerialHardware(waits)) {}
+      : terminal(video, console, options.mouse),
+        ports(MakeLinuxSerialHardware(lineWaits, [this](bool callerAtTerminal) {
+          if (callerAtTerminal) {
+            terminal.GiveUp();
+          } else {
+            terminal.Release();
+          }
+        })) {
+    if (options.terminalMayBeTheCallers) terminal.Hold();
+  }
 
   SignalHandlers signals;
   VideoMemory video;
@@ -28,6 +58,8 @@ struct LinuxPlatform::Parts {
   TextConsole console{video, speaker};
   ExitChain exitChain;
   LinuxWaits waits{terminal, exitChain};
+  LinuxErrorLog errors{terminal};
+  LineNotingRegistry lineWaits{waits, errors};
   LinuxClock clock{waits};
   LinuxKeyboard keyboard{terminal, waits};
   LinuxRandom random;
@@ -35,8 +67,20 @@ struct LinuxPlatform::Parts {
   LinuxMouse mouse{terminal};
   std::unique_ptr<PortIo> ports;
   LinuxSystemInfo system;
-  Platform platform{video, console, keyboard, clock, speaker, random,
-                    waits, child, mouse, *ports, exitChain, system, static_cast<LinuxSerialHardware&>(*ports)};
+  Platform platform{video,
+                    console,
+                    keyboard,
+                    clock,
+                    speaker,
+                    random,
+                    waits,
+                    child,
+                    mouse,
+                    *ports,
+                    exitChain,
+                    system,
+                    static_cast<LinuxSerialHardware&>(*ports),
+                    errors};
 };
 
 namespace {
@@ -51,6 +95,7 @@ void AtExit() {
     running = nullptr;
     parts->exitChain.Run();
     parts->terminal.Close();
+    parts->errors.TerminalClosed();
   }
   RestoreActiveTerminal();
 }
@@ -70,6 +115,7 @@ LinuxPlatform::~LinuxPlatform() {
   if (running == parts_.get()) running = nullptr;
   parts_->waits.FlushAll();
   parts_->terminal.Close();
+  parts_->errors.TerminalClosed();
 }
 
 Platform& LinuxPlatform::Get() { return parts_->platform; }

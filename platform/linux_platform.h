@@ -16,6 +16,9 @@ namespace platform {
 
 struct LinuxPlatformOptions {
   bool mouse = false;  // setup asks for xterm mouse reporting
+  // The game started by a BBS may be on its caller's terminal: the terminal is held (not
+  // drawn on, not read) until the run says it is the sysop's (platform/line_binding.h).
+  bool terminalMayBeTheCallers = false;
 };
 
 class LinuxPlatform {

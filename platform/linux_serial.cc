@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/host_line_fd.h"
+#include "platform/own_terminal.h"
 
 namespace platform {
 namespace {
@@ -63,40 +64,91 @@ bool NamesStandardInput(const std::string& target) {
   return target == "/dev/stdin" || target == "/proc/self/fd/0" || target == "/dev/fd/0";
 }
 
+StandardInputKind KindOfStandardInput() {
+  if (IsSocket(STDIN_FILENO)) return StandardInputKind::kSocket;
+  if (::isatty(STDIN_FILENO)) return StandardInputKind::kTerminal;
+  return StandardInputKind::kOther;
+}
+
 }  // namespace
 
-std::unique_ptr<HostLine> BindHostLine(int comPort, int descriptor, const std::string& folder) {
-  if (descriptor >= 0) return GivenLine(descriptor);
-
+LineChoice ChooseHostLine(int comPort, std::optional<int> handle, const std::string& folder) {
+  LineFacts facts;
+  facts.handle = handle;
+  facts.handleOpen = handle && IsOpenDescriptor(*handle);
   const std::string name = "COM" + std::to_string(comPort);
   const std::string link = NativePath(folder.empty() ? name : folder + "/" + name);
   struct stat st;
   if (::lstat(link.c_str(), &st) == 0) {
+    facts.link = LineFacts::Link::kDevice;
+    facts.linkPath = link;
     if (S_ISLNK(st.st_mode)) {
       char target[PATH_MAX];
       const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
       if (n > 0 && NamesStandardInput(std::string(target, static_cast<size_t>(n)))) {
-        return GivenLine(0);
+        facts.link = LineFacts::Link::kStandardInput;
       }
     }
-    return SerialDevice(link);
   }
-  if (IsSocket(0)) return GivenLine(0);
-  return SerialDevice("/dev/ttyS" + std::to_string(comPort - 1));
+  facts.standardInput = KindOfStandardInput();
+  return ChooseLine(comPort, facts);
 }
 
-LinuxSerialHardware::LinuxSerialHardware(WaitRegistry& waits)
+std::unique_ptr<HostLine> OpenHostLine(const LineChoice& choice) {
+  switch (choice.kind) {
+    case LineChoice::Kind::kHandle:
+      return GivenLine(choice.fd);
+    case LineChoice::Kind::kStandardIo:
+      return GivenLine(STDIN_FILENO);
+    case LineChoice::Kind::kDevice:
+      return SerialDevice(choice.path);
+    case LineChoice::Kind::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<HostLine> BindHostLine(int comPort, std::optional<int> handle,
+                                       const std::string& folder) {
+  return OpenHostLine(ChooseHostLine(comPort, handle, folder));
+}
+
+LinuxSerialHardware::LinuxSerialHardware(WaitRegistry& waits, TerminalVerdict verdict)
     : SimulatedSerialHardware(
           [this](int comPort) {
-            auto it = descriptors_.find(comPort);
-            return BindHostLine(comPort, it == descriptors_.end() ? -1 : it->second, ".");
+            const LineChoice choice = ChooseHostLine(comPort, Handle(comPort), ".");
+            // Before anything reaches the line: a caller at the terminal must never see the
+            // sysop's screen or be read as the sysop's keyboard, not even for a moment.
+            Decide(LineOnOwnTerminal(choice));
+            return OpenHostLine(choice);
           },
-          &waits) {}
+          &waits),
+      verdict_(std::move(verdict)) {}
+
+std::optional<int> LinuxSerialHardware::Handle(int comPort) const {
+  auto it = descriptors_.find(comPort);
+  if (it == descriptors_.end()) return std::nullopt;
+  return it->second;
+}
+
+void LinuxSerialHardware::Decide(bool callerAtTerminal) {
+  // A caller at the terminal is told even after the sysop was: the stricter verdict wins.
+  if (decided_ && !callerAtTerminal) return;
+  decided_ = true;
+  if (verdict_) verdict_(callerAtTerminal);
+}
 
 void LinuxSerialHardware::UseDescriptor(int comPort, int fd) { descriptors_[comPort] = fd; }
 
-std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits) {
-  return std::make_unique<LinuxSerialHardware>(waits);
+void LinuxSerialHardware::SysopAtTerminal() { Decide(false); }
+
+void LinuxSerialHardware::LineSettled(int comPort) {
+  if (!decided_) Decide(LineOnOwnTerminal(ChooseHostLine(comPort, Handle(comPort), ".")));
+}
+
+std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits,
+                                                             TerminalVerdict verdict) {
+  return std::make_unique<LinuxSerialHardware>(waits, std::move(verdict));
 }
 
 }  // namespace platform

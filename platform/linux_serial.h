@@ -1,37 +1,53 @@
 #pragma once
 // The serial hardware of the real platform: the simulated UARTs of COM1 to COM4 and the
 // interrupt controller, each UART's line side bound to a host line when the driver first
-// reaches it. COM n is bound, in this order, to:
-//   a descriptor the BBS handed over (DOOR32.SYS), 0 meaning standard input and output;
-//   "COMn" in the current folder: a link to /dev/stdin makes the line standard input and
-//     output, any other names a tty device, opened as a serial device;
-//   standard input and output, when standard input is a socket;
-//   /dev/ttyS(n-1), as a serial device.
-// A TCP socket line speaks telnet. When nothing can be bound, no UART answers at the port.
+// reaches it, by the order of line_choice.h. A TCP socket line speaks telnet. When nothing
+// can be bound, no UART answers at the port.
+//
+// Whether the local terminal is the sysop's console follows from the same choice: when the
+// line is one of the program's own terminals (own_terminal.h), the caller is at it.
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host_line.h"
 #include "platform/line_binding.h"
+#include "platform/line_choice.h"
 #include "platform/simulated_serial.h"
 #include "platform/wait_source.h"
 
 namespace platform {
 
+// Told once per run whether the caller is at the local terminal (true) or the sysop is.
+using TerminalVerdict = std::function<void(bool callerAtTerminal)>;
+
 class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
  public:
-  explicit LinuxSerialHardware(WaitRegistry& waits);
+  LinuxSerialHardware(WaitRegistry& waits, TerminalVerdict verdict);
   void UseDescriptor(int comPort, int fd) override;
+  void SysopAtTerminal() override;
+  void LineSettled(int comPort) override;
 
  private:
+  std::optional<int> Handle(int comPort) const;
+  void Decide(bool callerAtTerminal);
+
   std::map<int, int> descriptors_;
+  TerminalVerdict verdict_;
+  bool decided_ = false;
 };
 
-std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits);
+std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits,
+                                                             TerminalVerdict verdict = {});
 
-// The host line of COM n by the rules above, with the COMn link looked for in folder;
-// descriptor is the handed-over one or -1. nullptr when there is none.
-std::unique_ptr<HostLine> BindHostLine(int comPort, int descriptor, const std::string& folder);
+// The line COM n would be bound to, the COMn link looked for in folder; handle is the one a
+// DOOR32.SYS drop file named, if any. Opens nothing.
+LineChoice ChooseHostLine(int comPort, std::optional<int> handle, const std::string& folder);
+// The host line of that choice, opened; nullptr when there is none.
+std::unique_ptr<HostLine> OpenHostLine(const LineChoice& choice);
+std::unique_ptr<HostLine> BindHostLine(int comPort, std::optional<int> handle,
+                                       const std::string& folder);
 
 }  // namespace platform

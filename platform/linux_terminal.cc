@@ -70,7 +70,7 @@ bool LinuxTerminal::IsThisTerminal(int fd) const {
 
 bool LinuxTerminal::Take() {
   if (taken_) return true;
-  if (fd_ < 0 || closed_) return false;
+  if (fd_ < 0 || closed_ || held_) return false;
   // A program started in the background must not stop on its first write or mode change.
   const pid_t foreground = ::tcgetpgrp(fd_);
   if (foreground >= 0 && foreground != ::getpgrp()) {
@@ -173,7 +173,7 @@ void LinuxTerminal::DrainPending() {
 }
 
 void LinuxTerminal::Bell() {
-  if (fd_ >= 0) bell_ = true;
+  if (!Headless()) bell_ = true;
 }
 
 void LinuxTerminal::ReadInput() {
@@ -225,7 +225,7 @@ bool LinuxTerminal::Suspend() {
 }
 
 void LinuxTerminal::Resume() {
-  if (fd_ < 0) return;
+  if (Headless()) return;
   // Keys typed for the shell and left unread are not the program's.
   ::tcflush(fd_, TCIFLUSH);
   Take();

@@ -30,9 +30,13 @@ class LinuxTerminal {
   LinuxTerminal(const LinuxTerminal&) = delete;
   LinuxTerminal& operator=(const LinuxTerminal&) = delete;
 
-  bool Headless() const { return fd_ < 0; }
+  bool Headless() const { return fd_ < 0 || held_; }
   // The descriptor whose input wakes a wait, or -1.
-  int InputFd() const { return fd_; }
+  int InputFd() const { return Headless() ? -1 : fd_; }
+  // While the terminal may still turn out to be the caller's, it is held: headless, never
+  // taken, drawn on or read, until Release (it is the sysop's) or GiveUp (the caller's).
+  void Hold() { held_ = true; }
+  void Release() { held_ = false; }
   // True when fd is this terminal (the same device, whatever name it was opened under).
   bool IsThisTerminal(int fd) const;
 
@@ -74,6 +78,7 @@ class LinuxTerminal {
   bool mouse_;
   bool taken_ = false;
   bool closed_ = false;  // restored for the program's end: never taken again
+  bool held_ = false;
   std::unique_ptr<TerminalMode> mode_;
   SysopScreen screen_;
   KeyDecoder decoder_;

@@ -3,6 +3,7 @@
 // Linux implementations in the programs, the fakes of fake_platform.h in tests.
 #include "platform/child_program.h"
 #include "platform/clock.h"
+#include "platform/error_log.h"
 #include "platform/exit_chain.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
@@ -32,6 +33,8 @@ struct Platform {
   SystemInfo& system;
   // Descriptors the BBS hands over for a COM port (DOOR32.SYS).
   LineBinding& lines = NoLineBinding();
+  // The BBS's log: one line for each reason the door ends at start-up or cannot record a game.
+  ErrorLog& errors = NoErrorLog();
 };
 
 }  // namespace platform

@@ -84,8 +84,11 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const bool statted = ::fstat(fd, &st) == 0;
+  if (!statted || S_ISDIR(st.st_mode)) {
+    const int reason = statted ? EISDIR : errno;
     ::close(fd);
+    errno = reason;
     return false;
   }
   std::string data;
@@ -94,7 +97,9 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int reason = errno;
       ::close(fd);
+      errno = reason;
       return false;
     }
     if (n == 0) break;

@@ -60,7 +60,8 @@ bool ParseLongint(std::string_view text, int32_t& value);
 // unchanged) for anything else.
 bool ParseReal(std::string_view word, double& value);
 
-// Reads a whole file as bytes; false when it cannot be opened or read, or is a folder.
+// Reads a whole file as bytes; false when it cannot be opened or read, or is a folder, with
+// the reason in errno (EISDIR for a folder).
 bool ReadWholeFile(const std::string& path, std::string& content);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "config/config.h"
+#include "config/config_reading.h"
+#include "platform/home_folder.h"
 #include "platform/keyboard.h"
 #include "setup/config_steps.h"
 #include "setup/edit_field.h"
@@ -33,6 +35,8 @@ enum Item {
 constexpr int kValueArea = 43;    // first column of a value's 34 cells
 constexpr int kValueColumn = 44;  // where the value's text starts
 constexpr int kValueWidth = 34;
+// A longer value (a folder) shows its start, up to the value area's last column.
+constexpr size_t kShownLength = kValueWidth - 1;
 constexpr size_t kTextCapacity = 25;
 constexpr size_t kDropFileNameCapacity = 13;
 
@@ -74,7 +78,7 @@ class ConfigForm {
     toolkit_.mouse.Show();
     toolkit_.StatusBox("Reading Data");
     toolkit_.Pause(100);
-    if (!LoadConfig(config_)) {
+    if (!LoadConfig(config_, &source_)) {
       toolkit_.LineEnd();
       toolkit_.console.Write(" TAVDOR.CFG File Not Found ... Execution Halted. ");
       toolkit_.LineEnd();
@@ -104,7 +108,7 @@ class ConfigForm {
       const bool lineItem = item >= kDropFileName && item <= kTimeUsedLine;
       toolkit_.SetColors(lineItem ? colour::kLightCyan : colour::kYellow, colour::kBlue);
       toolkit_.WriteAt(kValueArea, RowOf(item), std::string(kValueWidth, ' '));
-      toolkit_.WriteAt(kValueColumn, RowOf(item), ShownValue(item));
+      toolkit_.WriteAt(kValueColumn, RowOf(item), ShownValue(item).substr(0, kShownLength));
     }
     toolkit_.console.TextBackground(colour::kBlack);
     for (int item : {kExitWithoutSaving, kExitAndSave}) {
@@ -153,7 +157,7 @@ class ConfigForm {
   bool Save() {
     toolkit_.StatusBox(" Saving Data");
     toolkit_.Pause(1000);
-    if (SaveConfig(config_)) return true;
+    if (SaveConfig(config_, &source_)) return true;
     // The edits stay in the form, so that the sysop can make the folder writable and save
     // again, or leave knowingly without saving.
     toolkit_.MessageBox(colour::kRed, 4, "Cannot Write TAVDOR.CFG");
@@ -197,9 +201,14 @@ class ConfigForm {
     EditField(toolkit_, text, capacity, escaped);
   }
 
+  // The folder may be longer than its field, and scrolls inside it; "~/" is the sysop's home.
   void EditDirectory() {
     std::string text = config_.BbsDirectory;
-    EditText(kBbsDirectory, text, kTextCapacity);
+    toolkit_.console.GotoXY(kValueColumn, RowOf(kBbsDirectory));
+    toolkit_.mouse.Show();
+    bool escaped = false;  // every way out keeps the text
+    EditScrollingField(toolkit_, text, config_reading::kDirectoryLength, escaped);
+    text = platform::ExpandHome(text);
     const bool endsInSeparator = !text.empty() && (text.back() == '\\' || text.back() == '/');
     if (!FileExists(text + (endsInSeparator ? "" : "\\") + "*.*")) {
       toolkit_.MessageBox(colour::kRed, 9, "Path Not Found");
@@ -362,6 +371,7 @@ class ConfigForm {
 
   Toolkit& toolkit_;
   Config config_;
+  ConfigSource source_;  // the file as loaded: lines not edited are saved as they stood
   MenuControl menu_;
 };
 

@@ -401,6 +401,41 @@ TEST_F(ConfigEditorTest, DirectoryLosesItsTrailingSeparatorAndIsTested) {
   EXPECT_EQ(SavedConfig().BbsDirectory, "doors");
 }
 
+// A folder longer than its field: shown as far as the value area goes, kept whole when not
+// edited, and typed longer than the field when edited.
+TEST_F(ConfigEditorTest, TheFolderItemTakesAPathLongerThanItsField) {
+  const std::string longFolder = "/home/bbs/mystic/temp/node1/" + std::string(92, 'f');
+  std::string file = kNewFile;
+  file.replace(file.find("C:\\BBS\\Vostle"), 13, longFolder);
+  file.replace(file.find("Jack Sysop"), 10, "A Sysop Name Longer Than The Field Holds");
+  TempFolder::Write(folder / "TAVDOR.CFG", file);
+  std::vector<std::string> shown;
+  Record(shown, 5);
+  Steps(1, {kSp});  // another item edited: the folder's line stays as it stood
+  SaveAndLeave();
+  Run();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], longFolder.substr(0, 33));
+  std::string expected = file;
+  expected.replace(expected.find("\r\n1\r\n"), 5, "\r\n2\r\n");
+  EXPECT_EQ(TempFolder::Read(folder / "TAVDOR.CFG"), expected);
+
+  // Typed anew, "~/" at its start is the sysop's home.
+  const std::string typed = "~/bbs/" + std::string(100, 't');
+  highlighted = 1;  // a new opening starts on item 1
+  Choose(5);
+  rig.input.Type(typed).Key(key::kEnter);
+  rig.input.Key(key::kEnter);  // "Path Not Found"
+  AfterMessage();
+  SaveAndLeave();
+  const char* home = ::getenv("HOME");
+  const std::string savedHome = home != nullptr ? home : "";
+  ::setenv("HOME", "/srv/sysop", 1);
+  Run();
+  ::setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_EQ(SavedConfig().BbsDirectory, "/srv/sysop/bbs/" + std::string(100, 't'));
+}
+
 TEST_F(ConfigEditorTest, TextItemsKeepTheirCapacity) {
   Choose(3);
   rig.input.Type(std::string(30, 'n')).Key(key::kEscape);  // Escape keeps the text too

@@ -205,12 +205,15 @@ TEST(EditPathTest, HowTheFieldsAreLeft) {
             "/Zrv/bbs");
 }
 
-TEST(EditPathTest, UntouchedClearBlanks47AndTheColumnLimitHolds) {
+// The field is columns 17 to 62; a longer path scrolls inside it and nothing is typed into
+// column 63 or beyond.
+TEST(EditPathTest, UntouchedClearBlanks47AndALongerPathScrolls) {
   std::string shown;
+  const std::string typed = std::string(40, 'a') + std::string(10, 'b');
   const PathOutcome out = EditPathOn(
-      10, std::string(60, 'p'), [](auto& in) { in.Type(std::string(50, 'a')).Key(13); }, &shown);
-  EXPECT_EQ(out.text, std::string(46, 'a'));  // columns 17 to 62
-  EXPECT_EQ(shown.substr(0, 47), std::string(46, 'a') + " ");
+      10, std::string(60, 'p'), [&](auto& in) { in.Type(typed).Key(13); }, &shown);
+  EXPECT_EQ(out.text, typed);
+  EXPECT_EQ(shown.substr(0, 47), std::string(35, 'a') + std::string(10, 'b') + "  ");
   EXPECT_EQ(shown.substr(47, 13), std::string(13, 'p'));  // columns 64 to 76 untouched
 }
 
@@ -225,6 +228,92 @@ TEST(EditPathTest, ALongPathIsRewrittenWithinItsRow) {
   EXPECT_EQ(text.size(), 99u);
   EXPECT_EQ(rig.Row(11), std::string(80, '\0'));  // nothing spilled onto the next row
   EXPECT_EQ(rig.Attr(17, 10), 0x0E);              // yellow on black
+}
+
+// A path longer than its field: the field shows the part around the cursor, every key works
+// on the whole path, and the row outside the field is never written.
+struct ScrollCase {
+  const char* name;
+  std::function<void(ScriptedInput&)> script;
+  std::string text;   // the path afterwards
+  std::string shown;  // columns 17 to 62 afterwards
+  int cursor;         // the cursor's column
+};
+
+TEST(EditPathTest, ALongPathScrollsInsideItsField) {
+  const std::string path = "/home/bbs/mystic/temp/node1/and/a/folder/much/longer/than/its/fields";
+  ASSERT_EQ(path.size(), 68u);
+  const auto window = [&](const std::string& text, size_t first) {
+    std::string w = text.substr(first, 46);
+    w.resize(46, ' ');
+    return w;
+  };
+  const std::string shorter = path.substr(0, 67);
+  const ScrollCase cases[] = {
+      {"opens at its start", [](auto& in) { in.Key(13); }, path, window(path, 0), 17},
+      {"End shows its end", [](auto& in) { in.Extended(scan::kEnd).Key(13); }, path,
+       window(path, 23), 62},
+      {"typed at the end", [](auto& in) { in.Extended(scan::kEnd).Type("/x").Key(13); },
+       path + "/x", window(path + "/x", 25), 62},
+      {"Right past the field's edge",
+       [](auto& in) {
+         for (int i = 0; i < 50; ++i) in.Extended(scan::kRight);
+         in.Type("Z").Key(13);
+       },
+       path.substr(0, 50) + "Z" + path.substr(51),
+       window(path.substr(0, 50) + "Z" + path.substr(51), 6), 62},
+      {"Left back to the start",
+       [](auto& in) {
+         in.Extended(scan::kEnd);
+         for (int i = 0; i < 68; ++i) in.Extended(scan::kLeft);
+         in.Key(13);
+       },
+       path, window(path, 0), 17},
+      {"Home after End", [](auto& in) { in.Extended(scan::kEnd).Extended(scan::kHome).Key(13); },
+       path, window(path, 0), 17},
+      {"Backspace at the end keeps the field full",
+       [](auto& in) { in.Extended(scan::kEnd).Key(8).Key(13); }, shorter, window(shorter, 22), 62},
+      {"a click inside a scrolled field",
+       [](auto& in) { in.Extended(scan::kEnd).Click(20, 10).Type("Q").Key(13); },
+       path.substr(0, 26) + "Q" + path.substr(27),
+       window(path.substr(0, 26) + "Q" + path.substr(27), 23), 21},
+  };
+  for (const ScrollCase& c : cases) {
+    SetupRig rig;
+    rig.toolkit.SetColors(colour::kYellow, colour::kBlack);
+    rig.toolkit.WriteAt(63, 10, std::string(18, '#'));
+    rig.fake.console.GotoXY(17, 10);
+    c.script(rig.input);
+    std::string text = path;
+    EXPECT_EQ(EditPath(rig.toolkit, text, 10, 13), PathExit::Finished) << c.name;
+    EXPECT_TRUE(rig.input.Done()) << c.name;
+    EXPECT_EQ(text, c.text) << c.name;
+    EXPECT_EQ(rig.Row(10, 17, 62), c.shown) << c.name;
+    EXPECT_EQ(rig.Row(10, 63, 80), std::string(18, '#')) << c.name;
+    EXPECT_EQ(rig.fake.console.WhereX(), c.cursor) << c.name;
+  }
+}
+
+// The configuration editor's folder item scrolls the same way at column 44, to column 62.
+TEST(EditFieldTest, AScrollingFieldTakesTextLongerThanItself) {
+  SetupRig rig;
+  rig.toolkit.SetColors(colour::kWhite, colour::kMagenta);
+  rig.fake.console.GotoXY(44, 8);
+  const std::string typed(120, 'd');
+  rig.input.Type(typed).Key(13);
+  std::string text = "C:\\BBS";
+  bool escaped = false;
+  EditScrollingField(rig.toolkit, text, 255, escaped);
+  EXPECT_EQ(text, typed);
+  EXPECT_EQ(rig.Row(8, 44, 62), std::string(18, 'd') + " ");  // the cursor after the end
+  EXPECT_EQ(rig.Row(8, 63, 69), std::string(7, ' '));         // the cleared field's blanks, no more
+  // The capacity still counts.
+  SetupRig small;
+  small.fake.console.GotoXY(44, 8);
+  small.input.Type(typed).Key(13);
+  std::string capped;
+  EditScrollingField(small.toolkit, capped, 30, escaped);
+  EXPECT_EQ(capped, std::string(30, 'd'));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "setup/installer.h"
 
 #include "platform/files.h"
+#include "platform/home_folder.h"
 #include "setup/copy_file.h"
 #include "setup/disk.h"
 #include "setup/edit_field.h"
@@ -11,6 +12,8 @@ constexpr int kPathColumn = 17;
 constexpr int kSourceRow = 10;
 constexpr int kTargetRow = 13;
 constexpr int kPathWidth = 47;
+// The copying box's inside from column 12 on, short of its frame at column 71.
+constexpr size_t kCopyLineWidth = 59;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -65,8 +68,8 @@ class InstallDialogue {
     toolkit_.console.TextBackground(colour::kBlack);
     toolkit_.WriteAt(kPathColumn, row, std::string(kPathWidth, ' '));
     toolkit_.SetColors(colour::kYellow, colour::kBlack);
-    toolkit_.console.GotoXY(kPathColumn, row);
-    toolkit_.WriteInRow(path);
+    // A path longer than the field shows its start; the field scrolls when it is edited.
+    toolkit_.WriteAt(kPathColumn, row, path.substr(0, kPathWidth - 1));
   }
 
   // Runs the two fields until both are accepted, or the dialogue is cancelled.
@@ -79,7 +82,7 @@ class InstallDialogue {
         cancel_ = true;
         return;
       }
-      source_ = NormalForm(source_);
+      source_ = NormalForm(platform::ExpandHome(source_));
       if (!FileExists(source_ + "*.*")) {
         toolkit_.MessageBox(colour::kMagenta, 9, "Path Not Found");
         back_ = true;
@@ -92,7 +95,7 @@ class InstallDialogue {
         return;
       }
       back_ = exit == PathExit::BackToSource;
-      target_ = NormalForm(target_);
+      target_ = NormalForm(platform::ExpandHome(target_));
       SettleTarget();
     } while (back_ && !cancel_);
   }
@@ -132,7 +135,8 @@ class InstallDialogue {
       toolkit_.mouse.Hide();
       toolkit_.SetColors(colour::kWhite, colour::kCyan);
       toolkit_.console.GotoXY(12, static_cast<int>(n) + 4);
-      toolkit_.WriteInRow("Copying " + name + " to " + target_ + name);
+      // Inside the box, whatever the target's length.
+      toolkit_.WriteInRow(("Copying " + name + " to " + target_ + name).substr(0, kCopyLineWidth));
       toolkit_.LineEnd();
       toolkit_.mouse.Show();
       if (!CopyFile(toolkit_, source_ + name, target_) && ++failures >= 2) {

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "platform/keyboard.h"
+#include "platform/temp_folder.h"
 #include "setup/disk.h"
 #include "setup/scripted_input.h"
-#include "platform/temp_folder.h"
 
 namespace {
 
@@ -113,6 +113,40 @@ TEST_F(InstallerTest, ANormalInstallCopiesEverythingAndEntersTheTarget) {
   EXPECT_TRUE(st.st_mode & S_IXUSR);
   EXPECT_EQ(fs::current_path(), fs::path(target));
   EXPECT_EQ(std::count(rig.clock.pauses.begin(), rig.clock.pauses.end(), 100), 6);
+}
+
+// Paths longer than their fields, from a source in a deep folder into one typed from "~/".
+TEST_F(InstallerTest, LongPathsAndTheHomeFolder) {
+  const std::string deep = folder / ("play/" + std::string(70, 'd'));
+  fs::create_directories(deep);
+  for (const char* name : kShipped) {
+    fs::copy_file(source + "/" + name, deep + "/" + name);
+  }
+  const char* home = ::getenv("HOME");
+  const std::string savedHome = home != nullptr ? home : "";
+  ::setenv("HOME", folder.Path().c_str(), 1);
+  TypePath(deep);
+  std::string target = "~/" + std::string(60, 'n');
+  rig.input.Type(target);
+  rig.input.When([&] {
+    // The field shows the part of the typed path around the cursor, inside its cells.
+    EXPECT_EQ(rig.Row(13, 17, 62), target.substr(target.size() - 45) + " ");
+    EXPECT_EQ(rig.Attr(65, 13), 0x4E);  // the box's red behind the field, untouched
+    return true;
+  });
+  rig.input.Key(key::kEnter);
+  Answer();  // Installation Begins
+  Answer();  // Installation Complete
+  Answer();  // Select Configuration Next
+  Run();
+  ::setenv("HOME", savedHome.c_str(), 1);
+  const std::string installed = folder / std::string(60, 'n');
+  EXPECT_EQ(messages, (std::vector<std::string>{"Installation Begins", "Installation Complete",
+                                                "Select Configuration Next"}));
+  for (const char* name : kShipped) {
+    EXPECT_EQ(TempFolder::Read(installed + "/" + name), std::string("contents of ") + name);
+  }
+  EXPECT_EQ(fs::current_path(), fs::path(installed));
 }
 
 TEST_F(InstallerTest, TheCopyingScreenNamesEachFile) {

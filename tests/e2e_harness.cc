@@ -231,7 +231,7 @@ void ScreenReader::Send(std::string_view bytes) {
 }
 
 PtyProgram::PtyProgram(const ProgramOptions& options)
-    : ScreenReader(-1, options.columns, options.rows, Charset::kUtf8) {
+    : ScreenReader(-1, options.columns, options.rows, options.charset) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(options.columns);
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -303,6 +303,14 @@ void PtyProgram::Resize(int columns, int rows) {
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtyProgram::HangUp() {
+  SetFd(-1);
+  for (int* fd : {&master_, &slave_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
 }
 
 termios PtyProgram::Modes() const {

@@ -123,10 +123,13 @@ struct ProgramOptions {
   bool standardStreamsToNull = false;
   // Signals the program inherits as ignored (as from nohup or a background start).
   std::vector<int> ignoredSignals;
+  // Who reads the terminal: the sysop (our UTF-8 mirror) or a caller (an ANSI-BBS terminal).
+  Charset charset = Charset::kUtf8;
 };
 
-// A program on the sysop's terminal: the slave of a pseudo-terminal is its controlling
-// terminal and (unless told otherwise) its standard descriptors.
+// A program on a terminal (the sysop's, or a caller's as a BBS runs a door): the slave of a
+// pseudo-terminal is its controlling terminal and (unless told otherwise) its standard
+// descriptors.
 class PtyProgram : public ScreenReader {
  public:
   explicit PtyProgram(const ProgramOptions& options);
@@ -147,6 +150,9 @@ class PtyProgram : public ScreenReader {
   void Signal(int sig);
   // A new terminal size; the program gets SIGWINCH. The screen keeps its size.
   void Resize(int columns, int rows);
+  // The terminal's master side closes, as a caller's connection ends: the program's side
+  // hangs up. The screen keeps what it showed.
+  void HangUp();
 
   // The terminal's modes as the program found them, and as they are now.
   const termios& InitialModes() const { return initialModes_; }

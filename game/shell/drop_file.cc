@@ -49,36 +49,60 @@ bool SecondsToMinutes(double seconds, int16_t& minutes) {
   return true;
 }
 
-// DOOR32.SYS: line 1 the comm type (0 local, 1 serial, 2 telnet), line 2 the descriptor.
+// DOOR32.SYS: line 1 the comm type (0 local, 1 serial, 2 telnet), line 2 the descriptor. A
+// telnet connection always names the line: a handle that is no open descriptor (a BBS that
+// leaves the caller on standard input and output writes -1) means standard input and output,
+// and so does one that cannot be read.
 void ReadConnection(const std::string& content, Config& config, Door& door) {
   platform::TextReader reader(content);
   const int32_t commType = reader.ReadLongint();
-  reader.SkipLine();
-  const int32_t descriptor = reader.ReadLongint();
   if (reader.Failed()) return;
+  reader.SkipLine();
+  int32_t descriptor = reader.ReadLongint();
+  if (reader.Failed()) descriptor = -1;
   if (commType == 0) {
     door.Local = true;
-  } else if (commType == 2 && descriptor >= 0) {
+  } else if (commType == 2) {
     // The connection is the caller's line whatever port is configured; a port outside 1-4
     // would open none, so COM1 stands in for it.
     if (config.ComPort < 1 || config.ComPort > 4) config.ComPort = 1;
-    door.Platform().lines.UseDescriptor(config.ComPort, descriptor);
+    door.Platform().lines.UseDescriptor(config.ComPort, static_cast<int>(descriptor));
   }
 }
 
 }  // namespace
 
-bool ReadDropFile(Config& config, Door& door) {
+std::string ConfiguredDropFile(Config& config) {
   std::string& directory = config.BbsDirectory;
   while (!directory.empty() && directory.back() == ' ') directory.pop_back();
-  const std::string path = directory + "\\" + config.DropFileName;
+  return directory + "\\" + config.DropFileName;
+}
 
+std::string DropFileOfOption(Config& config, const std::string& path) {
+  const bool separatorAtEnd = !path.empty() && (path.back() == '/' || path.back() == '\\');
+  if (platform::FileExists(path + (separatorAtEnd ? "" : "/") + "*.*")) {
+    config.BbsDirectory = path;
+    return path + (separatorAtEnd ? "" : "/") + config.DropFileName;
+  }
+  std::string folder = platform::DirectoryOf(path);
+  if (folder.size() > 1) folder.pop_back();
+  config.BbsDirectory = folder.empty() ? "." : folder;
+  config.DropFileName = BaseName(path);
+  return path;
+}
+
+bool ReadDropFile(Config& config, Door& door) {
+  return ReadDropFile(config, door, ConfiguredDropFile(config));
+}
+
+bool ReadDropFile(Config& config, Door& door, const std::string& path) {
   std::string content;
   if (!platform::ReadWholeFile(platform::NativePath(path), content)) {
     platform::TextConsole& console = door.Console();
     console.WriteLn("");
     console.WriteLn(" No USER file " + path + " ... Execution Halted ");
     console.WriteLn(" To Run Local type \"TAVDOR Your Name\" ");
+    door.Platform().errors.Report("TAVDOR: No USER file " + path + " ... Execution Halted");
     return false;
   }
 

@@ -3,9 +3,23 @@
 // the line numbers the configuration gives, and the local logon a "COM0" anywhere in it
 // reports. A DOOR32.SYS drop file also says how the caller is connected: comm type 0 is a
 // local logon, comm type 2 a connection whose descriptor (line 2) becomes the caller's line.
+#include <string>
+
 #include "config/config.h"
 #include "door/door.h"
 
-// False after the failure message on the local screen when the file cannot be opened; the
-// start-up then ends the run with exit code 1.
+// The drop file lines 6 and 7 name: the folder without its trailing blanks (the setting itself
+// is changed), a backslash, and the file's name.
+std::string ConfiguredDropFile(Config& config);
+
+// The drop file "-D PATH" names for this call: PATH itself, or the file line 7 names in it when
+// PATH is a folder. A file's own name takes the place of line 7, so that it decides the layout
+// (CHAIN.TXT's seconds, DOOR32.SYS's connection) as line 7 would.
+std::string DropFileOfOption(Config& config, const std::string& path);
+
+// Reads the drop file at path (letter case does not matter). False after the failure message
+// on the local screen and in the BBS's log when it cannot be opened; the start-up then ends
+// the run with exit code 1.
+bool ReadDropFile(Config& config, Door& door, const std::string& path);
+// The same with the drop file of lines 6 and 7.
 bool ReadDropFile(Config& config, Door& door);

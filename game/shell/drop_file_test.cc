@@ -194,6 +194,9 @@ TEST(DropFile, AMissingFileShowsThePathAndHalts) {
   EXPECT_NE(screen.find(expected), std::string::npos) << screen;
   EXPECT_NE(screen.find(" To Run Local type \"TAVDOR Your Name\" "), std::string::npos);
   EXPECT_EQ(f.fake.RowText(2).rfind(" No USER file ", 0), 0u) << "after an empty line";
+  EXPECT_EQ(f.fake.errors.reports,
+            std::vector<std::string>{"TAVDOR: No USER file " + f.folder.string() +
+                                     "\\DORINFO1.DEF ... Execution Halted"});
 }
 
 // DOOR32.SYS tells how the caller is connected, whatever the configured port.
@@ -208,9 +211,12 @@ TEST(DropFile, Door32ConnectionTypes) {
   for (const Connection& c : {
            Connection{"2\r\n5\r\n", 2, false, {{2, 5}}, 2},
            Connection{"2\r\n0\r\n", 0, false, {{1, 0}}, 1},
+           // No descriptor handed over: standard input and output, never another binding.
+           Connection{"2\r\n-1\r\n", 3, false, {{3, -1}}, 3},
+           Connection{"2\r\nsocket\r\n", 1, false, {{1, -1}}, 1},
            Connection{"0\r\n0\r\n", 1, true, {}, 1},
            Connection{"1\r\n3\r\n", 3, false, {}, 3},
-           Connection{"2\r\nsocket\r\n", 1, false, {}, 1},
+           Connection{"telnet\r\n3\r\n", 3, false, {}, 3},
        }) {
     DropFileFixture f("door32");
     f.Write("door32.sys", std::string(c.lines) + "38400\r\nBBS\r\n1\r\nJane Doe\r\n");
@@ -232,6 +238,33 @@ TEST(DropFile, OtherLayoutsBindNoDescriptor) {
   f.config.DropFileName = "DOOR32.TXT";
   ASSERT_TRUE(ReadDropFile(f.config, f.door));
   EXPECT_TRUE(f.fake.lines.descriptors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// "-D PATH": a folder gets line 7's file; a file's own name replaces line 7.
+TEST(DropFile, TheOptionNamesTheFileOrItsFolder) {
+  DropFileFixture f("option");
+  fs::create_directories(f.folder / "Node1");
+  const std::string root = f.folder.string();
+  struct Case {
+    std::string path, read, folder, name;
+  };
+  for (const Case& c : {
+           Case{root + "/node1", root + "/node1/Dorinfo1.DEF", root + "/node1", "Dorinfo1.DEF"},
+           Case{root + "/Node1/", root + "/Node1/Dorinfo1.DEF", root + "/Node1/", "Dorinfo1.DEF"},
+           Case{root + "/node1/DOOR32.SYS", root + "/node1/DOOR32.SYS", root + "/node1",
+                "DOOR32.SYS"},
+           Case{"chain.txt", "chain.txt", ".", "chain.txt"},
+           Case{"/door.sys", "/door.sys", "/", "door.sys"},
+       }) {
+    Config config;
+    EXPECT_EQ(DropFileOfOption(config, c.path), c.read) << c.path;
+    EXPECT_EQ(config.BbsDirectory, c.folder) << c.path;
+    EXPECT_EQ(config.DropFileName, c.name) << c.path;
+  }
 }
 
 }  // namespace

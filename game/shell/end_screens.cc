@@ -34,8 +34,13 @@ void WipeRollPrompt(Door& door) {
 }
 
 bool Recorded(GameContext& context, RankingOutcome outcome) {
-  // A rankings file that cannot be written leaves the old one intact; the game goes on.
-  return UpdateRankings(context.door.UserName, outcome);
+  // A rankings file that cannot be written leaves the old one intact and the game goes on;
+  // the sysop learns of it from the BBS's log.
+  std::string problem;
+  if (UpdateRankings(context.door.UserName, outcome, &problem)) return true;
+  context.platform.errors.Report("TAVDOR: the game of " + RankedName(context.door.UserName) +
+                                 " is not recorded: " + problem);
+  return false;
 }
 
 // The blue box of a win, with the given outcome recorded for the caller.

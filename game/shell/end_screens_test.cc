@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "game/shell/game_test_support.h"
 #include "game/shell/rankings_file.h"
 
@@ -153,6 +156,11 @@ TEST_F(EndScreenTest, AFileThatCannotBeWrittenLeavesTheGameGoingOn) {
   EXPECT_EQ(f.Row(12, 31, 63), "   P l a y   A g a i n ? (Y / n) ");
   EXPECT_FALSE(f.game.LeaveGame);
   EXPECT_EQ(f.FileBytes("TAVDOR.RNX"), old);
+  // The sysop learns of it from the BBS's log, in one line.
+  ASSERT_EQ(f.fake.errors.reports.size(), 1u);
+  EXPECT_EQ(f.fake.errors.reports[0],
+            "TAVDOR: the game of John Doe is not recorded: cannot write TAVDOR.RNX: " +
+                std::string(std::strerror(EISDIR)));
 }
 
 TEST_F(EndScreenTest, ALostCallWithTheQuestionOpenLeavesTheGame) {

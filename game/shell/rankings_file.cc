@@ -1,12 +1,15 @@
 #include "game/shell/rankings_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/link_target.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -170,28 +173,49 @@ std::string NewRankingsFile(std::string_view userName, RankingOutcome outcome) {
   return WithLineEnds({RankingLineText(mine, true)});
 }
 
-bool UpdateRankings(std::string_view userName, RankingOutcome outcome) {
-  platform::ExclusiveFileLock lock(platform::NativePath(kRankingsLockName));
-  if (!lock.Held()) return false;
-  const std::string path = platform::NativePath(kRankingsFileName);
-  const std::string temp = platform::NativePath(kRankingsTempName);
-  if (!platform::FileExists(kRankingsFileName)) {
-    return platform::ReplaceFile(path, temp, NewRankingsFile(userName, outcome));
+RankingsPlace RankingsFilePlace() {
+  RankingsPlace place;
+  place.file = platform::LinkTarget(platform::NativePath(kRankingsFileName));
+  const std::string folder = platform::DirectoryOf(place.file);
+  place.temp = platform::NativePath(folder + kRankingsTempName);
+  place.lock = platform::NativePath(folder + kRankingsLockName);
+  return place;
+}
+
+namespace {
+
+bool Fail(std::string* problem, const std::string& what, const std::string& path) {
+  if (problem != nullptr) *problem = what + " " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
+
+bool UpdateRankings(std::string_view userName, RankingOutcome outcome, std::string* problem) {
+  const RankingsPlace place = RankingsFilePlace();
+  platform::ExclusiveFileLock lock(place.lock);
+  if (!lock.Held()) return Fail(problem, "cannot lock", place.lock);
+  if (!platform::FileExists(place.file)) {
+    if (!platform::ReplaceFile(place.file, place.temp, NewRankingsFile(userName, outcome))) {
+      return Fail(problem, "cannot write", place.file);
+    }
+    return true;
   }
   // A file that is there but cannot be read must not be replaced by one without its lines.
   std::string bytes;
-  if (!platform::ReadWholeFile(path, bytes)) return false;
+  if (!platform::ReadWholeFile(place.file, bytes)) return Fail(problem, "cannot read", place.file);
   const std::string text =
       RewrittenRankings(ParseRankings(bytes), userName, outcome) + std::string(RankingsTail(bytes));
-  if (!platform::ReplaceFile(path, temp, text)) return false;
-  platform::WriteEmptyFile(temp);
+  if (!platform::ReplaceFile(place.file, place.temp, text)) {
+    return Fail(problem, "cannot write", place.file);
+  }
+  platform::WriteEmptyFile(place.temp);
   return true;
 }
 
 void EnsureRankingsFile() {
-  if (!platform::FileExists(kRankingsFileName)) {
-    platform::CreateFileIfMissing(platform::NativePath(kRankingsFileName));
-  }
+  const std::string file = RankingsFilePlace().file;
+  if (!platform::FileExists(file)) platform::CreateFileIfMissing(file);
 }
 
 std::vector<RankingEntry> ReadRankings(size_t max) {

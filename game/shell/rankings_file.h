@@ -4,8 +4,8 @@
 // the name right-aligned in 25), highest points first. A finished game rewrites the whole file
 // with the caller's new line; lines the program cannot read (a hand-edited file) are kept as
 // they stand. The rewrite holds an exclusive lock on "TAVDOR.LCK" for the whole read-modify-
-// write, so game programs sharing the folder never lose each other's updates, and moves the
-// new file over the old in one step, so no moment of it can lose another player's line.
+// write, so game programs sharing the file never lose each other's updates, and moves the new
+// file over the old in one step, so no moment of it can lose another player's line.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,10 +69,20 @@ std::string RewrittenRankings(const std::vector<RankingLine>& lines, std::string
 // The text of a file created for the caller's first finished game.
 std::string NewRankingsFile(std::string_view userName, RankingOutcome outcome);
 
-// Records the outcome for the caller in "TAVDOR.RNX" in the current folder, creating the file
-// when there is none; "Tmp.Fil" is left behind empty after a rewrite. False when the file could
-// not be read or written; the old file is then as it was.
-bool UpdateRankings(std::string_view userName, RankingOutcome outcome);
+// Where the rewrite works: "TAVDOR.RNX" in the current folder or, when that is a symbolic
+// link, the file it finally names (nodes in folders of their own may link theirs to one shared
+// file), with "Tmp.Fil" and the lock file "TAVDOR.LCK" beside that file, so that every node
+// sharing it takes the same lock and the links stay links.
+struct RankingsPlace {
+  std::string file, temp, lock;
+};
+RankingsPlace RankingsFilePlace();
+
+// Records the outcome for the caller in the rankings file, creating it when there is none;
+// "Tmp.Fil" is left behind empty after a rewrite. False when the file could not be read or
+// written, with what went wrong in problem when asked; the old file is then as it was.
+bool UpdateRankings(std::string_view userName, RankingOutcome outcome,
+                    std::string* problem = nullptr);
 
 // Creates "TAVDOR.RNX" empty when there is none; an existing file is never touched.
 void EnsureRankingsFile();

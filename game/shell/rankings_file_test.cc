@@ -4,7 +4,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -268,8 +272,69 @@ TEST_F(RankingsFileTest, AFullDiskLeavesTheOldFileIntact) {
 TEST_F(RankingsFileTest, AFileThatCannotBeReadIsNotReplaced) {
   ASSERT_EQ(::mkdir("TAVDOR.RNX", 0755), 0);
   WriteFile("TAVDOR.RNX/inside", "x");
-  EXPECT_FALSE(UpdateRankings("John Doe", RankingOutcome::Win(1)));
+  std::string problem;
+  EXPECT_FALSE(UpdateRankings("John Doe", RankingOutcome::Win(1), &problem));
   EXPECT_EQ(FileBytes("TAVDOR.RNX/inside"), "x");
+  EXPECT_EQ(problem, "cannot read TAVDOR.RNX: " + std::string(std::strerror(EISDIR)));
+}
+
+TEST_F(RankingsFileTest, WhatStopsTheRewriteIsTold) {
+  WriteFile("TAVDOR.RNX", File({Line("100.00", 4, 0, "Ann")}));
+  ASSERT_EQ(::mkdir("Tmp.Fil", 0755), 0);
+  std::string problem;
+  EXPECT_FALSE(UpdateRankings("John Doe", RankingOutcome::Win(1), &problem));
+  EXPECT_EQ(problem, "cannot write TAVDOR.RNX: " + std::string(std::strerror(EISDIR)));
+  ASSERT_EQ(::rmdir("Tmp.Fil"), 0);
+  ASSERT_EQ(::unlink("TAVDOR.LCK"), 0);
+  ASSERT_EQ(::mkdir("TAVDOR.LCK", 0755), 0);  // no lock can be taken
+  EXPECT_FALSE(UpdateRankings("John Doe", RankingOutcome::Win(1), &problem));
+  EXPECT_EQ(problem.rfind("cannot lock TAVDOR.LCK: ", 0), 0u) << problem;
+}
+
+// Nodes in folders of their own share one list: each node's TAVDOR.RNX is a link to it.
+TEST_F(RankingsFileTest, ALinkedFileIsRewrittenWhereItLiesAndTheLinkStays) {
+  namespace fs = std::filesystem;
+  fs::create_directories("shared");
+  fs::create_directories("node1");
+  fs::create_directories("node2");
+  WriteFile("shared/TAVDOR.RNX", File({Line("100.00", 4, 0, "Ann")}));
+  fs::create_symlink("../shared/TAVDOR.RNX", "node1/TAVDOR.RNX");
+  fs::create_symlink(fs::absolute("shared/TAVDOR.RNX"), "node2/tavdor.rnx");
+
+  ASSERT_EQ(::chdir("node1"), 0);
+  ASSERT_TRUE(UpdateRankings("Bea", RankingOutcome::Win(1)));
+  ASSERT_EQ(::chdir("../node2"), 0);
+  EXPECT_EQ(RankingsFilePlace().lock,
+            fs::absolute("../shared/TAVDOR.LCK").lexically_normal().string());
+  ASSERT_TRUE(UpdateRankings("Ann", RankingOutcome::Loss()));
+  ASSERT_EQ(::chdir(".."), 0);
+
+  EXPECT_EQ(FileBytes("shared/TAVDOR.RNX"),
+            File({Line("80.00", 4, 1, "Ann"), Line("100.00", 1, 0, "Bea")}));
+  for (const char* link : {"node1/TAVDOR.RNX", "node2/tavdor.rnx"}) {
+    EXPECT_TRUE(fs::is_symlink(link)) << link;
+    EXPECT_TRUE(fs::equivalent(link, "shared/TAVDOR.RNX")) << link;
+  }
+  // The temporary file and the lock beside the shared file, none in the nodes' folders.
+  EXPECT_EQ(FileBytes("shared/Tmp.Fil"), "");
+  EXPECT_TRUE(fs::exists("shared/TAVDOR.LCK"));
+  for (const char* node : {"node1", "node2"}) {
+    EXPECT_EQ(std::distance(fs::directory_iterator(node), fs::directory_iterator()), 1) << node;
+  }
+}
+
+// A link made before the shared file exists: the first result creates the file at its end.
+TEST_F(RankingsFileTest, ALinkToAFileNotYetMadeGetsTheFileAtItsEnd) {
+  namespace fs = std::filesystem;
+  fs::create_directories("shared");
+  fs::create_symlink("shared/TAVDOR.RNX", "TAVDOR.RNX");
+  EnsureRankingsFile();
+  EXPECT_TRUE(fs::is_symlink("TAVDOR.RNX"));
+  EXPECT_EQ(FileBytes("shared/TAVDOR.RNX"), "");
+  fs::remove("shared/TAVDOR.RNX");
+  ASSERT_TRUE(UpdateRankings("Bea", RankingOutcome::Win(2)));
+  EXPECT_TRUE(fs::is_symlink("TAVDOR.RNX"));
+  EXPECT_EQ(FileBytes("shared/TAVDOR.RNX"), NewRankingsFile("Bea", RankingOutcome::Win(2)));
 }
 
 TEST_F(RankingsFileTest, TheListIsCreatedEmptyAndReadsOnlyTheEntries) {

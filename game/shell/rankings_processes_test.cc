@@ -1,10 +1,12 @@
 // The rankings file shared by several game programs: many programs recording at once lose no
-// result, and a program ended at any moment of a rewrite loses no other player's line. The
+// result, also from folders of their own that link to one shared file, and a program ended at
+// any moment of a rewrite loses no other player's line. The
 // programs are the test program rankings_writer (a loop over UpdateRankings).
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -62,12 +64,13 @@ TEST_F(RankingsProcessesTest, ManyProgramsRecordingAtOnceLoseNoResult) {
   constexpr long kResults = 25;
   std::vector<pid_t> programs;
   for (int i = 0; i < kOwnPlayers; ++i) {
-    programs.push_back(
-        Start({"rankings_writer", folder_.Path(), "Player " + std::to_string(i), std::to_string(kResults)}));
+    programs.push_back(Start({"rankings_writer", folder_.Path(), "Player " + std::to_string(i),
+                              std::to_string(kResults)}));
   }
   // Several programs recording for the same player: a lost update would show in the sums.
   for (int i = 0; i < kSharers; ++i) {
-    programs.push_back(Start({"rankings_writer", folder_.Path(), "Shared Player", std::to_string(kResults)}));
+    programs.push_back(
+        Start({"rankings_writer", folder_.Path(), "Shared Player", std::to_string(kResults)}));
   }
   for (pid_t pid : programs) {
     const int status = WaitFor(pid);
@@ -89,6 +92,52 @@ TEST_F(RankingsProcessesTest, ManyProgramsRecordingAtOnceLoseNoResult) {
   EXPECT_EQ(entries.at("Shared Player").Won, shared.Won);
   EXPECT_EQ(entries.at("Shared Player").Lost, shared.Lost);
   EXPECT_EQ(FileBytes("Tmp.Fil"), "");
+}
+
+// A folder per node, each node's TAVDOR.RNX a link to one shared file: programs in different
+// folders recording at the same moment take the same lock beside the shared file.
+TEST_F(RankingsProcessesTest, NodesInTheirOwnFoldersShareOneLinkedFile) {
+  namespace fs = std::filesystem;
+  constexpr int kNodes = 6;
+  constexpr long kResults = 25;
+  fs::create_directories("shared");
+  WriteFile("shared/TAVDOR.RNX", "");
+  std::vector<pid_t> programs;
+  for (int node = 1; node <= kNodes; ++node) {
+    const std::string folder = "node" + std::to_string(node);
+    fs::create_directories(folder);
+    fs::create_symlink("../shared/TAVDOR.RNX", folder + "/TAVDOR.RNX");
+  }
+  for (int node = 1; node <= kNodes; ++node) {
+    const std::string folder = folder_.Path() + "/node" + std::to_string(node);
+    programs.push_back(Start(
+        {"rankings_writer", folder, "Caller " + std::to_string(node), std::to_string(kResults)}));
+    programs.push_back(
+        Start({"rankings_writer", folder, "Shared Player", std::to_string(kResults)}));
+  }
+  for (pid_t pid : programs) {
+    const int status = WaitFor(pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  const auto entries = ByName(ParseRankings(FileBytes("shared/TAVDOR.RNX")));
+  ASSERT_EQ(entries.size(), kNodes + 1u);
+  const RankingEntry own = Expected(kResults), shared = Expected(kResults, kNodes);
+  for (int node = 1; node <= kNodes; ++node) {
+    const auto it = entries.find("Caller " + std::to_string(node));
+    ASSERT_NE(it, entries.end()) << node;
+    EXPECT_EQ(it->second.Won, own.Won) << node;
+    EXPECT_EQ(it->second.Lost, own.Lost) << node;
+  }
+  EXPECT_EQ(entries.at("Shared Player").Won, shared.Won);
+  EXPECT_EQ(entries.at("Shared Player").Lost, shared.Lost);
+  for (int node = 1; node <= kNodes; ++node) {
+    const std::string folder = "node" + std::to_string(node);
+    EXPECT_TRUE(fs::is_symlink(folder + "/TAVDOR.RNX")) << folder;
+    EXPECT_FALSE(fs::exists(folder + "/Tmp.Fil")) << folder;
+    EXPECT_FALSE(fs::exists(folder + "/TAVDOR.LCK")) << folder;
+  }
+  EXPECT_EQ(FileBytes("shared/Tmp.Fil"), "");
 }
 
 // Each round a program rewrites the file in a loop and is ended by its alarm after a random
@@ -113,8 +162,8 @@ TEST_F(RankingsProcessesTest, AProgramEndedAtAnyMomentLosesNoOtherPlayersLine) {
   int endedByAlarm = 0;
   uint16_t lastWon = 0, lastLost = 0;
   for (int round = 0; round < 120; ++round) {
-    const int status =
-        WaitFor(Start({"rankings_writer", folder_.Path(), "Victim", "0", std::to_string(moment(random))}));
+    const int status = WaitFor(
+        Start({"rankings_writer", folder_.Path(), "Victim", "0", std::to_string(moment(random))}));
     ASSERT_FALSE(WIFEXITED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) ++endedByAlarm;
 

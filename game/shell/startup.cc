@@ -1,12 +1,16 @@
 // The run sequence of one call, from the command line to the exit code.
 #include "game/shell/startup.h"
 
+#include <filesystem>
+#include <string_view>
+
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
 #include "config/config.h"
 #include "door/door.h"
 #include "game/engine/game_state.h"
 #include "game/shell/capitalize_name.h"
+#include "game/shell/command_line.h"
 #include "game/shell/drop_file.h"
 #include "game/shell/game_context.h"
 #include "game/shell/main_menu.h"
@@ -28,19 +32,43 @@ bool ReadConfigInto(Config& config, Door& door) {
 }
 
 // A configured port outside 1-4 must not wrap into a valid one when narrowed.
-uint8_t PortArgument(int16_t port) { return port >= 1 && port <= 4 ? static_cast<uint8_t>(port) : 0; }
+uint8_t PortArgument(int16_t port) {
+  return port >= 1 && port <= 4 ? static_cast<uint8_t>(port) : 0;
+}
 
-// Line and emulation set-up; false when the emulation file cannot be loaded.
-bool SetUpDoor(Door& door, const Config& config) {
+// The BBS's log gets one line for each reason the door ends at start-up.
+void Report(platform::Platform& platform, const std::string& text) {
+  platform.errors.Report("TAVDOR: " + text);
+}
+
+std::string CurrentFolder() {
+  std::error_code unknown;
+  return std::filesystem::current_path(unknown).string();
+}
+
+// A run that ends before its line is set up: the reason shows on the local terminal unless
+// the caller may be at it.
+int EndBeforeTheLine(Door& door, const Config& config) {
+  door.Platform().lines.LineSettled(config.ComPort);
+  door.Done();
+  return kExitFailed;
+}
+
+// Line and emulation set-up; false when the emulation file cannot be loaded. portOpened tells
+// whether a remote call's port could be opened.
+bool SetUpDoor(Door& door, const Config& config, bool& portOpened) {
+  portOpened = false;
   if (!door.Local) {
     door.SetPortNumber(PortArgument(config.ComPort));
-    door.OpenPort(PortArgument(config.ComPort));
+    portOpened = door.OpenPort(PortArgument(config.ComPort));
     door.SetBaud(config.DefaultBaud > 0 ? static_cast<uint32_t>(config.DefaultBaud) : 0);
     door.SetHandshake(config.UseCts, config.UseRts);
   }
+  door.Platform().lines.LineSettled(config.ComPort);
   door.UpdateStatusLine();
   if (!door.LoadEmulation("ansi")) {
     door.Console().WriteLn(" Unable to Load \"ANSI.EMU\"...");
+    Report(door.Platform(), "Unable to Load \"ANSI.EMU\"... in " + CurrentFolder());
     return false;
   }
   door.Aborted = false;
@@ -75,36 +103,54 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
   Door door(platform, screen, port);
   door.BeginCall();
 
-  if (!args.empty()) {
+  const std::optional<CommandLine> commandLine = ParseCommandLine(args);
+  if (!commandLine) {
+    platform.console.WriteLn("");
+    platform.console.WriteLn(" " + UsageText() + " ");
+    platform.errors.Report(UsageText());
+    return EndBeforeTheLine(door, config);
+  }
+  const std::vector<std::string>& names = commandLine->names;
+  if (!names.empty()) {
     door.Local = true;
-    door.UserName = args[0] + " " + (args.size() > 1 ? args[1] : std::string());
+    door.UserName = names[0] + " " + (names.size() > 1 ? names[1] : std::string());
     CapitalizeName(door.UserName);
+    platform.lines.SysopAtTerminal();
   }
   if (!ReadConfigInto(config, door)) {
     platform.console.WriteLn("");
     platform.console.WriteLn(std::string(" No Config file ...\"") + kConfigFileName +
                              "\"... Execution Halted ");
-    door.Done();
-    return kExitFailed;
+    Report(platform, std::string("No Config file ...\"") + kConfigFileName + "\" in " +
+                         CurrentFolder() + "... Execution Halted");
+    return EndBeforeTheLine(door, config);
   }
   if (door.Local) {
     door.TimeLimit = 60;
     door.MinutesUsed = 0;
     config.DefaultBaud = 0;
     door.SetSpeed(0);
-  } else if (!ReadDropFile(config, door)) {
-    door.Done();
-    return kExitFailed;
+  } else {
+    const std::string dropFile = commandLine->dropFile
+                                     ? DropFileOfOption(config, *commandLine->dropFile)
+                                     : ConfiguredDropFile(config);
+    if (!ReadDropFile(config, door, dropFile)) return EndBeforeTheLine(door, config);
   }
 
   door.UpdateStatusLine();
   door.AfterSetup();
-  if (!SetUpDoor(door, config)) {
+  bool portOpened = false;
+  if (!SetUpDoor(door, config, portOpened)) {
     door.Done();
     return kExitFailed;
   }
   door.UpdateStatusLine();
-  if (!door.Online()) platform.console.WriteLn(" To Run Local type \"TAVDOR Your Name\" ");
+  if (!door.Online()) {
+    platform.console.WriteLn(" To Run Local type \"TAVDOR Your Name\" ");
+    const std::string com = "COM" + std::to_string(config.ComPort);
+    Report(platform, portOpened ? "No Carrier Detected on " + com
+                                : "Unable to Open Port " + com + "... No Carrier Detected");
+  }
 
   game.LeaveGame = false;
   game.Player1.Name = door.UserName.substr(0, 25);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "config/config.h"
 #include "door/ansi_emulation.h"
@@ -74,8 +76,9 @@ TEST_F(Startup, RemoteRunWithoutAPortEndsWithoutCarrier) {
   config.BbsDirectory = ".";
   config.DropFileName = "DORINFO1.DEF";
   ASSERT_TRUE(SaveConfig(config));
-  std::ofstream(folder_ / "DORINFO1.DEF") << "BBS\r\nSYSOP\r\n\r\nCOM1\r\n2400 BAUD\r\n0\r\nJOHN\r\n"
-                                             "SMITH\r\nCITY\r\n1\r\n30\r\n45\r\n";
+  std::ofstream(folder_ / "DORINFO1.DEF")
+      << "BBS\r\nSYSOP\r\n\r\nCOM1\r\n2400 BAUD\r\n0\r\nJOHN\r\n"
+         "SMITH\r\nCITY\r\n1\r\n30\r\n45\r\n";
   EXPECT_EQ(Run({}), 0);
   const std::string screen = Screen();
   EXPECT_TRUE(Shows(" Unable to Open Port")) << screen;
@@ -90,12 +93,190 @@ TEST_F(Startup, LocalLogonInTheDropFileNamesDosAtTheGoodbye) {
   config.TimeLimitLine = 0;
   config.DefaultTimeLimit = 45;
   ASSERT_TRUE(SaveConfig(config));
-  std::ofstream(folder_ / "dorinfo1.def") << "BBS\r\nSYSOP\r\n\r\nCOM0\r\n2400 BAUD\r\n0\r\nJOHN\r\n"
-                                             "SMITH\r\n";
+  std::ofstream(folder_ / "dorinfo1.def")
+      << "BBS\r\nSYSOP\r\n\r\nCOM0\r\n2400 BAUD\r\n0\r\nJOHN\r\n"
+         "SMITH\r\n";
   fake.keyboard.Type("Q");
   EXPECT_EQ(Run({}), 0);
   EXPECT_NE(fake.RowText(22).find(" Returning to DOS"), std::string::npos) << Screen();
   // 45 minutes from the configuration, less the 3 it says the caller had used already.
   EXPECT_NE(fake.RowText(25).find("Time:42"), std::string::npos) << fake.RowText(25);
   EXPECT_FALSE(Shows(" Unable to Open Port"));
+}
+
+TEST_F(Startup, AnUnknownOptionOrAMissingValueGivesTheUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-x"}, {"-D"}, {"John", "-Smith"}, {"-D", "-x"}}) {
+    platform::FakePlatform fresh;
+    EXPECT_EQ(RunTavdor(fresh.platform, args), 1) << args[0];
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += fresh.RowText(row) + "\n";
+    EXPECT_NE(screen.find(" Usage: TAVDOR [-D DROPFILE|FOLDER]  or  TAVDOR FIRST LAST "),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(
+        fresh.errors.reports,
+        std::vector<std::string>{"Usage: TAVDOR [-D DROPFILE|FOLDER]  or  TAVDOR FIRST LAST"});
+  }
+}
+
+// Each way the door ends at start-up is one line in the BBS's log.
+TEST_F(Startup, EveryStartUpFailureIsReportedInOneLine) {
+  const std::string here = fs::current_path().string();
+  struct Case {
+    const char* what;
+    std::function<void(Config&)> prepare;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"no configuration",
+       [&](Config&) { fs::remove(folder_ / "TAVDOR.CFG"); },
+       {"John"},
+       1,
+       "TAVDOR: No Config file ...\"TAVDOR.CFG\" in " + here + "... Execution Halted"},
+      {"no drop file",
+       [](Config& c) {
+         c.BbsDirectory = "/nonexistent/node1";
+         c.DropFileName = "DOOR32.SYS";
+       },
+       {},
+       1,
+       "TAVDOR: No USER file /nonexistent/node1\\DOOR32.SYS ... Execution Halted"},
+      {"no drop file by -D",
+       [](Config&) {},
+       {"-D", "/nonexistent/door.sys"},
+       1,
+       "TAVDOR: No USER file /nonexistent/door.sys ... Execution Halted"},
+      {"no emulation",
+       [&](Config&) { fs::remove(folder_ / "ANSI.EMU"); },
+       {"John"},
+       1,
+       "TAVDOR: Unable to Load \"ANSI.EMU\"... in " + here},
+      {"no port",
+       [&](Config& c) {
+         c.ComPort = 2;
+         c.BbsDirectory = ".";
+         c.DropFileName = "DORINFO1.DEF";
+         std::ofstream(folder_ / "DORINFO1.DEF")
+             << "BBS\r\nA\r\nB\r\nCOM2\r\n2400\r\n0\r\nJO\r\nE\r\n";
+       },
+       {},
+       0,
+       "TAVDOR: Unable to Open Port COM2... No Carrier Detected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Config changed;
+    c.prepare(changed);
+    if (fs::exists(folder_ / "TAVDOR.CFG")) {
+      ASSERT_TRUE(SaveConfig(changed));
+    }
+    platform::FakePlatform fresh;
+    EXPECT_EQ(RunTavdor(fresh.platform, c.args), c.exitCode);
+    EXPECT_EQ(fresh.errors.reports, std::vector<std::string>{c.report});
+    SetUp();  // the configuration and the emulation file back for the next case
+  }
+}
+
+TEST_F(Startup, ANormalRunReportsNothing) {
+  fake.keyboard.Type("Q");
+  EXPECT_EQ(Run({"John", "Smith"}), 0);
+  EXPECT_TRUE(fake.errors.reports.empty());
+}
+
+// -D names this call's drop file, or its folder, over lines 6 and 7; the file's own name decides
+// its layout as line 7 would, in any letter case.
+TEST_F(Startup, TheDropFileOptionOverridesLinesSixAndSeven) {
+  fs::create_directories(folder_ / "Node7");
+  std::ofstream(folder_ / "Node7" / "dorinfo1.def")
+      << "BBS\r\nSYSOP\r\n\r\nCOM0\r\n2400 BAUD\r\n0\r\nANN\r\nLEE\r\n";
+  std::ofstream(folder_ / "Node7" / "door32.sys") << "0\r\n0\r\n38400\r\nBBS\r\n1\r\nBEA KING\r\n";
+  std::ofstream(folder_ / "Node7" / "chain.txt") << "x\r\nCY DOE\r\n9600\r\n150\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    const char* line7;
+    const char* lines;  // 8 to 11 as configured: first, last, speed, time limit
+    const char* name;
+    const char* timeLimit;
+  };
+  for (const Case& c : {
+           Case{{"-D", "node7"}, "DORINFO1.DEF", "7 8 5 0", " Ann Lee \xb3", nullptr},
+           Case{{"-D", (folder_ / "NODE7/DORINFO1.DEF").string()},
+                "DOOR.SYS",
+                "7 8 5 0",
+                " Ann Lee \xb3",
+                nullptr},
+           Case{{"-d", "Node7/Door32.Sys"}, "DOOR.SYS", "6 6 3 0", " Bea King \xb3", nullptr},
+           Case{{"-Dnode7/CHAIN.TXT"}, "DOOR.SYS", "2 2 3 4", " Cy Doe \xb3", "Time:3"},
+       }) {
+    SCOPED_TRACE(c.args.back());
+    Config changed;
+    changed.BbsDirectory = "/nonexistent/node1";  // line 6 would fail the run
+    changed.DropFileName = c.line7;
+    int first, last, speed, limit;
+    std::sscanf(c.lines, "%d %d %d %d", &first, &last, &speed, &limit);
+    changed.FirstNameLine = static_cast<int16_t>(first);
+    changed.LastNameLine = static_cast<int16_t>(last);
+    changed.BaudLine = static_cast<int16_t>(speed);
+    changed.TimeLimitLine = static_cast<int16_t>(limit);
+    changed.DefaultTimeLimit = 30;
+    changed.DefaultTimeUsed = 0;
+    ASSERT_TRUE(SaveConfig(changed));
+    platform::FakePlatform fresh;
+    fresh.keyboard.Type("Q");
+    // A drop file with a local logon ("COM0", or DOOR32.SYS comm type 0) runs without a port;
+    // CHAIN.TXT's caller has no line here and the run ends without carrier, after the name.
+    RunTavdor(fresh.platform, c.args);
+    EXPECT_EQ(fresh.RowText(25, 1, static_cast<int>(std::string(c.name).size())), c.name);
+    if (c.timeLimit) {
+      // 150 seconds are 3 minutes only because the name is CHAIN.TXT.
+      EXPECT_NE(fresh.RowText(25).find(c.timeLimit), std::string::npos) << fresh.RowText(25);
+    }
+  }
+}
+
+TEST_F(Startup, ALocalRunWithANameReadsNoDropFile) {
+  fake.keyboard.Type("Q");
+  EXPECT_EQ(Run({"-D", "/nonexistent/door32.sys", "jane", "doe"}), 0);
+  EXPECT_EQ(fake.RowText(25, 1, 11), " Jane Doe \xb3");
+  EXPECT_NE(fake.RowText(25).find("Local"), std::string::npos);
+}
+
+// Only a run started from the command line says the local terminal is the sysop's; every run
+// started for a caller, however it ends, leaves that to the line's binding (a caller at the
+// terminal must not get the sysop's screen and keys).
+TEST_F(Startup, OnlyALocalRunClaimsTheTerminalForTheSysop) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* dropFile;  // nullptr: none written
+    bool removeConfig;
+    std::vector<std::string> told;
+  };
+  const char* dorinfo = "BBS\r\nSYSOP\r\n\r\nCOM1\r\n2400 BAUD\r\n0\r\nJOHN\r\nSMITH\r\n";
+  const char* localLogon = "BBS\r\nSYSOP\r\n\r\nCOM1\r\n2400 BAUD\r\n0\r\nJOHN\r\nCOM0 SMITH\r\n";
+  for (const Case& c : {
+           Case{"local run", {"John"}, nullptr, false, {"sysop", "settled 3"}},
+           Case{"local run, no configuration", {"John"}, nullptr, true, {"sysop", "settled 1"}},
+           Case{"caller", {}, dorinfo, false, {"settled 3"}},
+           Case{"caller, no drop file", {}, nullptr, false, {"settled 3"}},
+           Case{"caller, no configuration", {}, nullptr, true, {"settled 1"}},
+           Case{"local logon in the drop file", {}, localLogon, false, {"settled 3"}},
+           Case{"a command line that does not parse", {"-x"}, dorinfo, false, {"settled 1"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    platform::FakePlatform run;
+    config.BbsDirectory = ".";
+    config.DropFileName = "DORINFO1.DEF";
+    config.ComPort = 3;
+    ASSERT_TRUE(SaveConfig(config));
+    fs::remove(folder_ / "DORINFO1.DEF");
+    if (c.dropFile != nullptr) std::ofstream(folder_ / "DORINFO1.DEF") << c.dropFile;
+    if (c.removeConfig) fs::remove(folder_ / "TAVDOR.CFG");
+    run.keyboard.Type("Q");
+    RunTavdor(run.platform, c.args);
+    EXPECT_EQ(run.lines.terminal, c.told);
+  }
 }
