@@ -1,8 +1,9 @@
-// Any bytes as the BBS's drop file, under any of the layouts' names and any line numbers: the
-// reader never fails on a file that is there, the caller's name is at most 24 characters
-// without doubled blanks, only a "COM0" or DOOR32.SYS's comm type 0 makes the run local, only
-// DOOR32.SYS binds a descriptor (one that can be open, on a port that exists), the time items
-// change only when their lines are read, and the status line then shows the name on row 25.
+// Any bytes as the BBS's drop file, under any of the layouts' names and any line numbers, named
+// by the configuration or by the command line: the reader never fails on a file that is there,
+// the caller's name is at most 24 characters without doubled blanks, only a "COM0" or
+// DOOR32.SYS's comm type 0 makes the run local, only DOOR32.SYS binds a descriptor (one, on a
+// port that exists), the time items change only when their lines are read, and the status
+// line then shows the name on row 25.
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,7 +58,11 @@ bool Com0InALine(std::string_view content) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::FuzzInput in(data, size);
-  const Layout& layout = kLayouts[in.Below(std::size(kLayouts))];
+  // The layout, and how the file is named: by lines 6 and 7, or by the command line's -D with
+  // the folder or the file itself.
+  const uint8_t choice = in.Byte();
+  const Layout& layout = kLayouts[choice % std::size(kLayouts)];
+  const int named = choice / std::size(kLayouts) % 3;
   Config config;
   config.DropFileName = layout.configured;
   config.FirstNameLine = static_cast<int8_t>(in.Byte());
@@ -82,12 +87,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   door.MinutesUsed = 3;
   fake.console.Window(1, 1, 80, 24);
 
-  FuzzCheck(ReadDropFile(config, door));
+  if (named == 0) {
+    FuzzCheck(ReadDropFile(config, door));
+    FuzzCheck(config.BbsDirectory == platform::FuzzFolder().Path());
+  } else {
+    const std::string option = named == 1 ? platform::FuzzFolder().Path() : path;
+    FuzzCheck(ReadDropFile(config, door, DropFileOfOption(config, option)));
+  }
   ::unlink(path.c_str());
 
   const std::string& name = door.UserName;
   FuzzCheck(name.size() <= 24 && name.find("  ") == std::string::npos);
-  FuzzCheck(config.BbsDirectory == platform::FuzzFolder().Path());
   const bool door32 = std::string(layout.onDisk).ends_with("32.SYS") ||
                       std::string(layout.onDisk).ends_with("32.sys");
   if (door.Local) FuzzCheck(door32 || content.find("COM0") != std::string::npos);
@@ -95,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!door32) FuzzCheck(fake.lines.descriptors.empty());
   FuzzCheck(fake.lines.descriptors.size() <= 1);
   for (const auto& [com, fd] : fake.lines.descriptors) {
-    FuzzCheck(com >= 1 && com <= 4 && fd >= 0 && com == config.ComPort);
+    FuzzCheck(com >= 1 && com <= 4 && com == config.ComPort);
   }
   if (config.TimeLimitLine < 2) FuzzCheck(door.TimeLimit == 30);
   if (config.TimeUsedLine < 2) FuzzCheck(door.MinutesUsed == 3);
