@@ -1,5 +1,6 @@
 // The driver on the real platform's serial hardware, its line a socket as a BBS hands it over.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ class RecordingWaits : public platform::WaitRegistry {
   void Add(platform::WaitSource* source) override { sources.push_back(source); }
   void Remove(platform::WaitSource* source) override { std::erase(sources, source); }
   void UseLine(int fd) override { lines.push_back(fd); }
+  void WaitForLine() override { ++lineWaits; }
+  int lineWaits = 0;
   // What the real platform does before each wait blocks.
   void BeforeWait() {
     for (platform::WaitSource* source : sources) source->Flush();
@@ -65,7 +68,7 @@ TEST_F(SerialLineTest, TheHandedOverDescriptorIsCom2sLine) {
   ASSERT_EQ(port->Open(2), 0);
   EXPECT_EQ(waits.lines, (std::vector<int>{door}));
   ASSERT_EQ(waits.sources.size(), 1u);
-  EXPECT_EQ(waits.sources[0]->PollFd(), door);
+  EXPECT_EQ(waits.sources[0]->Interest().in.fd, door);
   EXPECT_TRUE(port->Carrier());
 
   // A busy program that never waits still takes the caller's keys in as it looks at the
@@ -90,32 +93,32 @@ TEST_F(SerialLineTest, AScreenLeavesInAFewWrites) {
   EXPECT_EQ(Drain(caller), screen);
 }
 
-TEST_F(SerialLineTest, AFloodOfBytesKeepsTheRingAndTheDriverWhole) {
+// The line takes from the socket only what it holds for the ring: the rest stays in the
+// kernel, nothing is lost, and memory stays flat.
+TEST_F(SerialLineTest, AFloodArrivesWholeAndInOrderAsTheProgramReads) {
   ASSERT_EQ(port->Open(2), 0);
   std::mt19937 random(7);
   std::string flood(200000, '\0');
   for (char& c : flood) c = static_cast<char>(random());
   size_t sent = 0;
-  int reads = 0;
-  while (sent < flood.size()) {
+  std::string got;
+  while (got.size() < flood.size()) {
     const ssize_t n = ::send(caller, flood.data() + sent, flood.size() - sent, MSG_DONTWAIT);
     if (n > 0) sent += static_cast<size_t>(n);
     waits.BeforeWait();
-    while (port->DataWaiting() && reads < 64) {
-      port->ReadByte();
-      ++reads;
-    }
+    for (int i = 0; i < 64 && port->DataWaiting(); ++i)
+      got.push_back(static_cast<char>(port->ReadByte()));
     ASSERT_TRUE(port->Carrier());
+    if (n <= 0 && !port->DataWaiting()) {
+      // Nothing moved: the line must still be waiting for input it can take.
+      waits.sources[0]->Ready(POLLIN, 0);
+    }
   }
-  for (int i = 0; i < 1000; ++i) port->Carrier();
-  int waiting = 0;
-  while (port->DataWaiting()) {
-    port->ReadByte();
-    ++waiting;
-  }
-  EXPECT_EQ(waiting, SerialPort::kRxSize) << "the ring stays full and takes nothing more";
+  EXPECT_EQ(got, flood);
   Say("k");
-  port->Carrier();
+  waits.BeforeWait();
+  waits.sources[0]->Ready(POLLIN, 0);
+  ASSERT_TRUE(port->DataWaiting());
   EXPECT_EQ(port->ReadByte(), 'k');
 }
 
@@ -124,7 +127,7 @@ TEST_F(SerialLineTest, AHangUpIsSeenAtTheNextLookAtTheCarrier) {
   ::close(caller);
   caller = -1;
   EXPECT_FALSE(port->Carrier());
-  EXPECT_EQ(waits.sources[0]->PollFd(), -1);
+  EXPECT_EQ(waits.sources[0]->Interest().in.fd, -1);
   port->SendByte('x');  // gives up at once
   EXPECT_EQ(port->ReadByte(), 0);
 }

@@ -89,6 +89,7 @@ int SerialPort::Open(uint16_t port) {
   PurgeInput();
   savedVector_ = ports_.GetVector(vector_);
   ports_.SetVector(vector_, [this] { Interrupt(); });
+  ports_.SetReceiveRoom(base, [this] { return kRxSize - rxCount_; });
   portOpen_ = true;
   // A 16550 whose FIFO earlier software left on would report identification values the
   // routine does not know; on an 8250 or 16450 this write goes nowhere.
@@ -118,6 +119,7 @@ void SerialPort::Close() {
     ports_.Out(kPicMask, static_cast<uint8_t>((now & ~irqBit_) | (savedMask_ & irqBit_)));
   }
   ports_.SetVector(vector_, savedVector_);
+  ports_.SetReceiveRoom(data_, nullptr);
 }
 
 void SerialPort::Interrupt() {
@@ -185,6 +187,7 @@ void SerialPort::PurgeInput() {
   rxCount_ = 0;
   rxHead_ = 1;
   rxTail_ = 1;
+  if (data_ != 0) ports_.ReceivePurged(data_);
 }
 
 void SerialPort::PurgeOutput() {

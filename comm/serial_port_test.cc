@@ -136,6 +136,8 @@ TEST_F(SerialPortTest, OpenSetsIerMcrMaskAndVectorOnEachPort) {
 
 TEST_F(SerialPortTest, ReceiveRingKeeps128InOrderAndLosesThe129th) {
   OpenCom1();
+  // A line side that delivers whatever comes, as a modem without flow control does.
+  hw().Uart(1).SetReceiveRoom(nullptr);
   std::string flood;
   for (int i = 0; i < 129; ++i) flood.push_back(static_cast<char>(i));
   serial.Arrive(1, flood);
@@ -147,6 +149,21 @@ TEST_F(SerialPortTest, ReceiveRingKeeps128InOrderAndLosesThe129th) {
   EXPECT_EQ(port.RxTail(), 2);
 }
 
+TEST_F(SerialPortTest, TheLineHoldsWhatTheFullRingHasNoRoomFor) {
+  OpenCom1();
+  std::string burst;
+  for (int i = 0; i < 4096; ++i) burst.push_back(static_cast<char>(i * 7));
+  serial.Arrive(1, burst);
+  EXPECT_EQ(port.RxHead(), 1) << "the ring is full";
+  EXPECT_EQ(line().incoming.size(), burst.size() - SerialPort::kRxSize) << "the rest waits";
+  // The program reads the ring empty and looks at the carrier, as every wait does.
+  std::string got;
+  do {
+    got += ReadAll();
+  } while (port.Carrier() && port.DataWaiting());
+  EXPECT_EQ(got, burst) << "every byte arrives, in order";
+}
+
 TEST_F(SerialPortTest, PurgeInputEmptiesTheRingAtOnce) {
   OpenCom1();
   serial.Arrive(1, "abc");
@@ -154,6 +171,16 @@ TEST_F(SerialPortTest, PurgeInputEmptiesTheRingAtOnce) {
   EXPECT_FALSE(port.DataWaiting());
   serial.Arrive(1, "d");
   EXPECT_EQ(ReadAll(), "d");
+}
+
+TEST_F(SerialPortTest, APurgeDropsWhatTheLineHeldBeyondTheRingAndKeepsWhatComesAfter) {
+  OpenCom1();
+  serial.Arrive(1, std::string(300, 'x'));
+  port.PurgeInput();
+  serial.hardware.Service();
+  EXPECT_FALSE(port.DataWaiting()) << "bytes received before the purge are gone";
+  serial.Arrive(1, "yes");
+  EXPECT_EQ(ReadAll(), "yes");
 }
 
 TEST_F(SerialPortTest, SentBytesLeaveInOrderAcrossTheTransmitWrap) {

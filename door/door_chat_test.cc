@@ -2,6 +2,7 @@
 // and the time given back.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "door/door.h"
@@ -153,6 +154,39 @@ TEST(Chat, AFloodFromTheCallerCannotKeepTheSysopOut) {
   f.keys.At(0, kEsc);
   f.door.Chat();
   EXPECT_LT(sent, flood / 10);
+}
+
+// A paste of 4 KB, far more than the receive ring holds: the line holds what the ring has no
+// room for, so every line of it reaches the chat, in order.
+TEST(Chat, APastedBurstArrivesWhole) {
+  ChatFixture f;
+  std::string burst, words;
+  for (int n = 0; burst.size() < 4096; ++n) {
+    const std::string word = "w" + std::to_string(1000 + n);
+    burst += word + "\r";
+    words += word;
+  }
+  f.Caller(100, burst);
+  f.keys.At(60'000, kEsc);
+  f.door.Chat();
+  // The words as they were echoed, in order, each once (a scroll keeps the last line, which
+  // may repeat the last word seen).
+  std::string echoed, sent;
+  const std::string& raw = f.Sent();
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\x1b' && i + 1 < raw.size() && raw[i + 1] == '[') {
+      i += 2;
+      while (i < raw.size() && !std::isalpha(static_cast<unsigned char>(raw[i]))) ++i;
+      continue;
+    }
+    sent.push_back(raw[i]);
+  }
+  for (size_t at = sent.find('w'); at != std::string::npos; at = sent.find('w', at + 1)) {
+    const std::string word = sent.substr(at, 5);
+    if (word.size() < 5 || word.find_first_not_of("0123456789", 1) != std::string::npos) continue;
+    if (echoed.size() < 5 || echoed.compare(echoed.size() - 5, 5, word) != 0) echoed += word;
+  }
+  EXPECT_EQ(echoed, words);
 }
 
 TEST(Chat, InLocalModeTheSysopIsTold) {

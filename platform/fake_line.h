@@ -1,8 +1,9 @@
 #pragma once
 // An in-memory caller's line for tests of the serial driver and the door's remote paths: the
-// caller's bytes are queued in `incoming` and arrive when the hardware next polls the line;
-// everything sent is kept in `sent`. The modem lines, the host's readiness and a hook run on
-// every poll are the test's to set.
+// caller's bytes are queued in `incoming`, as the host side holds them, and reach the UART
+// when the hardware next polls the line and the driver's ring has room; a purge of the ring
+// drops them. Everything sent is kept in `sent`. The modem lines, the host's readiness and a hook
+// run on every poll are the test's to set.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -22,6 +23,7 @@ class FakeLine {
   std::string sent;
   int flushes = 0;
   int polls = 0;
+  int purges = 0;
   bool ready = true;    // the host takes bytes
   int sendBudget = -1;  // how many more it takes before it stalls; -1 without end
   ModemLines modem;
@@ -53,6 +55,10 @@ class FakeLine {
       byte = line_.incoming.front();
       line_.incoming.pop_front();
       return true;
+    }
+    void Purge() override {
+      ++line_.purges;
+      line_.incoming.clear();
     }
     bool ReadyToSend() override { return line_.ready && line_.sendBudget != 0; }
     void Send(uint8_t byte) override {

@@ -1,10 +1,20 @@
 #pragma once
-// The BBS ends a call with SIGHUP, then SIGTERM: the signal handlers note it here and the
-// program's waits unwind as after a lost carrier.
+// The BBS ends a call with SIGHUP, then SIGTERM; a line that finds its caller gone says so
+// too. The signal handlers note it here and the program's waits unwind as after a lost
+// carrier.
+//
+// A SIGHUP is also what the kernel sends when the sysop's own terminal closes. While a
+// caller's line is in use that is not the caller leaving: a check given by the platform
+// (the sysop's terminal has hung up) then takes the SIGHUP back, and the call goes on.
+#include <functional>
+
 namespace platform {
 
 bool HangupSignalled();
-void SignalHangup();  // async-signal-safe
+void SignalHangup();  // the caller is gone (SIGTERM, or the line found it); signal-safe
+void SignalSighup();  // a SIGHUP arrived; signal-safe
+// True when a SIGHUP that arrived is the sysop's terminal closing rather than the caller.
+void SetTerminalHangupCheck(std::function<bool()> check);
 void ClearHangupForTest();
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 // line in tests.
 #include <cstdint>
 
+#include "platform/wait_source.h"
+
 namespace platform {
 
 struct ModemLines {
@@ -17,12 +19,13 @@ class HostLine {
  public:
   virtual ~HostLine() = default;
 
-  // Takes in what the host has for the UART now, without blocking for input, and sees the
-  // modem lines anew. The UART calls it whenever the program looks at the modem status, so
-  // every poll of the carrier also brings in the caller's keys.
+  // Takes in what the host has for the UART now, without blocking, and sees the modem lines
+  // anew. The UART calls it whenever the program looks at the modem status.
   virtual void Poll() = 0;
   // The next received byte, when one is there.
   virtual bool NextByte(uint8_t& byte) = 0;
+  // The driver emptied its receive ring: everything received up to now is dropped.
+  virtual void Purge() {}
 
   // False while the host side cannot take more (a slow caller): the UART's holding register
   // then stays full until Poll finds room.
@@ -39,8 +42,9 @@ class HostLine {
   virtual void SetLineControl(uint8_t /*lcr*/) {}
   virtual void SetDivisor(uint16_t /*divisor*/) {}
 
-  // The descriptor an idle wait should watch for input, or -1.
-  virtual int PollFd() const { return -1; }
+  // What an idle wait should watch for this line, and what it then saw (WaitSource).
+  virtual WaitInterest Interest() { return {}; }
+  virtual void Ready(short /*inEvents*/, short /*outEvents*/) {}
 };
 
 }  // namespace platform

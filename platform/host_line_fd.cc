@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -18,7 +19,6 @@ namespace {
 
 // Polls without a read become reads again after this many, whatever the program does.
 constexpr unsigned kReadEvery = 64;
-constexpr int kHighWaterWaitMs = 20;
 constexpr int kFinalFlushMs = 2000;
 
 bool IsSocket(int fd) {
@@ -113,32 +113,62 @@ void DescriptorLine::MakeNonBlocking(int& fd, bool& reopened, int& savedFlags) {
   if (::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) savedFlags = flags;
 }
 
+// The program looks at the modem status: input is read while it may be there (after a read
+// that found some, once the program has waited, and every so many polls whatever it does), the
+// modem lines of a serial device now and then, and output the caller is ready for goes out.
 void DescriptorLine::Poll() {
   if (lost_) return;
   ++pollCount_;
-  if (readDue_ || pollCount_ % kReadEvery == 0) {
-    ReadInput();
-    if (serialDevice_ && !lost_) ReadModem();
+  if (readDue_ || pollCount_ % kReadEvery == 0) ReadInput();
+  if (serialDevice_ && !lost_ && MonotonicMs() - modemReadMs_ >= kModemPollCheckMs) ReadModem();
+  if (!lost_ && output_.size() >= kHighWater) WriteOut(0);
+}
+
+WaitInterest DescriptorLine::Interest() {
+  WaitInterest interest;
+  if (lost_) return interest;
+  interest.in.fd = inFd_;
+  // Without room the line takes no input, but still hears of a hang-up: POLLHUP and POLLERR
+  // always come, POLLRDHUP must be asked for.
+  if (input_.size() < kInputAhead) interest.in.events |= POLLIN;
+  if (socket_) interest.in.events |= POLLRDHUP;
+  if (!output_.empty()) {
+    if (outFd_ == inFd_) {
+      interest.in.events |= POLLOUT;
+    } else {
+      interest.out = pollfd{outFd_, POLLOUT, 0};
+    }
   }
-  if (!lost_ && output_.size() >= kHighWater) WriteOut(kHighWaterWaitMs);
+  if (serialDevice_) interest.dueMs = modemReadMs_ + kModemIdleCheckMs;
+  return interest;
+}
+
+void DescriptorLine::Ready(short inEvents, short outEvents) {
+  if (lost_) return;
+  const short outReady = outFd_ == inFd_ ? inEvents : outEvents;
+  if (!output_.empty() && (outReady & (POLLOUT | POLLERR | POLLHUP))) WriteOut(0);
+  constexpr short kGone = POLLHUP | POLLERR | POLLRDHUP | POLLNVAL;
+  if (!lost_ && (inEvents & (POLLIN | kGone))) {
+    if (input_.size() < kInputAhead && !(inEvents & POLLNVAL)) {
+      ReadInput();
+    } else if (inEvents & kGone) {
+      Drop();  // gone, with more unread than the line takes: nobody will read it
+    }
+  }
+  if (serialDevice_ && !lost_ && MonotonicMs() >= modemReadMs_ + kModemIdleCheckMs) ReadModem();
 }
 
 void DescriptorLine::ReadInput() {
   char buffer[4096];
   while (!lost_ && input_.size() < kInputAhead) {
-    const ssize_t n = socket_ ? ::recv(inFd_, buffer, sizeof buffer, MSG_DONTWAIT)
-                              : ::read(inFd_, buffer, sizeof buffer);
+    const size_t want = std::min(sizeof buffer, kInputAhead - input_.size());
+    const ssize_t n =
+        socket_ ? ::recv(inFd_, buffer, want, MSG_DONTWAIT) : ::read(inFd_, buffer, want);
     ++stats_.reads;
     if (n > 0) {
       readDue_ = true;
-      if (telnet_) {
-        std::string keys;
-        telnetIn_.Feed(std::string_view(buffer, static_cast<size_t>(n)), keys);
-        input_.insert(input_.end(), keys.begin(), keys.end());
-      } else {
-        input_.insert(input_.end(), buffer, buffer + n);
-      }
-      if (static_cast<size_t>(n) < sizeof buffer) return;
+      Take(buffer, static_cast<size_t>(n));
+      if (static_cast<size_t>(n) < want) return;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -150,7 +180,39 @@ void DescriptorLine::ReadInput() {
   }
 }
 
+void DescriptorLine::Take(const char* bytes, size_t size) {
+  if (telnet_) {
+    std::string keys;
+    telnetIn_.Feed(std::string_view(bytes, size), keys);
+    input_.insert(input_.end(), keys.begin(), keys.end());
+  } else {
+    input_.insert(input_.end(), bytes, bytes + size);
+  }
+}
+
+// Everything received up to now goes: what the line holds, and what the kernel holds for it
+// (read away through the telnet receiver, so that a command cut in two stays whole).
+void DescriptorLine::Purge() {
+  input_.clear();
+  size_t drained = 0;
+  char buffer[4096];
+  while (!lost_ && drained < kPurgeLimit) {
+    const ssize_t n = socket_ ? ::recv(inFd_, buffer, sizeof buffer, MSG_DONTWAIT)
+                              : ::read(inFd_, buffer, sizeof buffer);
+    if (n > 0) {
+      drained += static_cast<size_t>(n);
+      Take(buffer, static_cast<size_t>(n));
+      input_.clear();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    Drop();
+  }
+}
+
 void DescriptorLine::ReadModem() {
+  modemReadMs_ = MonotonicMs();
   int bits = 0;
   if (::ioctl(inFd_, TIOCMGET, &bits) != 0) return;
   modem_.dcd = (bits & TIOCM_CAR) != 0;

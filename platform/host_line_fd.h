@@ -1,8 +1,10 @@
 #pragma once
 // A host line on Linux descriptors: a socket, a pseudo-terminal or a serial device. Input is
-// read without blocking when the UART polls; output is collected and written in batches (when
-// the program is about to wait, or when a batch is full), so a whole screen leaves in a few
-// write calls. A terminal line is put in raw mode and given back as it was found.
+// read as soon as an idle wait sees it, but only as much as the line holds for the UART: a
+// flood stays in the kernel's buffer. Output is collected and written in batches (when the
+// program is about to wait, or when a batch is full), so a whole screen leaves in a few write
+// calls; output the caller does not take waits for writability. A terminal line is put in raw
+// mode and given back as it was found.
 //
 // The carrier holds while the peer is there: end of file, EIO, a reset or broken connection,
 // a fallen DCD on a serial device, SIGHUP and SIGTERM all drop it, for good. After that the
@@ -39,6 +41,13 @@ class DescriptorLine : public HostLine {
   static constexpr size_t kHighWater = 32768;
   // Input taken from the host ahead of the UART.
   static constexpr size_t kInputAhead = 4096;
+  // What a purge reads away from the kernel's buffer at the most, so that a flood cannot
+  // hold the program in it.
+  static constexpr size_t kPurgeLimit = 65536;
+  // How often the modem lines of a serial device are looked at: while idle, and at most
+  // while the program polls them.
+  static constexpr int kModemIdleCheckMs = 1000;
+  static constexpr int kModemPollCheckMs = 20;
 
   explicit DescriptorLine(const DescriptorLineOptions& options);
   ~DescriptorLine() override;
@@ -47,6 +56,7 @@ class DescriptorLine : public HostLine {
 
   void Poll() override;
   bool NextByte(uint8_t& byte) override;
+  void Purge() override;
   bool ReadyToSend() override;
   void Send(uint8_t byte) override;
   void Flush() override;
@@ -54,7 +64,8 @@ class DescriptorLine : public HostLine {
   void SetModemControl(bool dtr, bool rts) override;
   void SetLineControl(uint8_t lcr) override;
   void SetDivisor(uint16_t divisor) override;
-  int PollFd() const override { return lost_ ? -1 : inFd_; }
+  WaitInterest Interest() override;
+  void Ready(short inEvents, short outEvents) override;
 
   bool Lost() const { return lost_; }
   struct Stats {
@@ -66,7 +77,9 @@ class DescriptorLine : public HostLine {
 
  private:
   void MakeNonBlocking(int& fd, bool& reopened, int& savedFlags);
+  // Reads what the line has room for; false at end of file or an error (the line dropped).
   void ReadInput();
+  void Take(const char* bytes, size_t size);
   void ReadModem();
   // Writes what it can; with waitMs > 0 it waits that long at most for room.
   void WriteOut(int waitMs);
@@ -90,6 +103,7 @@ class DescriptorLine : public HostLine {
   bool readDue_ = true;
   unsigned pollCount_ = 0;
   ModemLines modem_;
+  int64_t modemReadMs_ = 0;
 
   std::deque<uint8_t> input_;
   std::string output_;

@@ -96,7 +96,7 @@ TEST_F(SocketLineTest, KeysArriveAndOutputLeavesInBatches) {
 TEST_F(SocketLineTest, TheCallersEndOfFileDropsTheCarrierForGood) {
   DescriptorLine line(DescriptorLineOptions{door, door});
   EXPECT_TRUE(line.Modem().dcd);
-  EXPECT_EQ(line.PollFd(), door);
+  EXPECT_EQ(line.Interest().in.fd, door);
   WriteAll(caller, "q");
   ::close(caller);
   caller = -1;
@@ -105,7 +105,7 @@ TEST_F(SocketLineTest, TheCallersEndOfFileDropsTheCarrierForGood) {
   line.Poll();
   EXPECT_FALSE(line.Modem().dcd);
   EXPECT_TRUE(HangupSignalled()) << "the program's pauses must hear of it";
-  EXPECT_EQ(line.PollFd(), -1) << "an idle wait must not wake on the dead line";
+  EXPECT_EQ(line.Interest().in.fd, -1) << "an idle wait must not wake on the dead line";
   const long reads = line.stats().reads;
   for (int i = 0; i < 200; ++i) {
     line.Flush();

@@ -1,19 +1,31 @@
 #include "platform/linux_error_log.h"
 
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/own_terminal.h"
 
 namespace platform {
 namespace {
 
 bool SameOpenFile(int a, int b) {
+  // A terminal opened twice (or under another name, /dev/tty) is two open files of one device.
+  const std::optional<dev_t> ta = TerminalDevice(a), tb = TerminalDevice(b);
+  if (ta || tb) return ta == tb;
   struct stat sa, sb;
   if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
-  // A terminal opened twice (or under another name) is two open files of one device.
   if (S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode)) return sa.st_rdev == sb.st_rdev;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// One of the program's own terminals: standard input's, standard output's or the controlling
+// one.
+bool IsOwnTerminal(int fd) {
+  if (!TerminalDevice(fd)) return false;
+  return SameOpenFile(fd, 0) || SameOpenFile(fd, 1) || ::tcgetsid(fd) >= 0;
 }
 
 bool IsSocketOrTerminal(int fd) {
@@ -52,11 +64,12 @@ size_t PrintableUtf8(std::string_view text, size_t i) {
 
 }  // namespace
 
-bool IsCallersLine(int errFd, int lineFd) {
-  if (lineFd >= 0) {
-    return SameOpenFile(errFd, lineFd) || (lineFd == 0 && SameOpenFile(errFd, 1));
+bool IsCallersLine(int errFd, const CallersLine& line) {
+  if (line.fd >= 0 && (SameOpenFile(errFd, line.fd) || (line.fd == 0 && SameOpenFile(errFd, 1)))) {
+    return true;
   }
-  return IsSocketOrTerminal(0) && (SameOpenFile(errFd, 0) || SameOpenFile(errFd, 1));
+  if (line.atTerminal) return *line.atTerminal && IsOwnTerminal(errFd);
+  return line.fd < 0 && IsSocketOrTerminal(0) && (SameOpenFile(errFd, 0) || SameOpenFile(errFd, 1));
 }
 
 std::string LogSafe(std::string_view text) {
@@ -81,7 +94,7 @@ LinuxErrorLog::LinuxErrorLog(const LinuxTerminal& terminal, int fd)
     : terminal_(terminal), fd_(fd) {}
 
 void LinuxErrorLog::Report(std::string_view line) {
-  if (IsCallersLine(fd_, lineFd_)) return;
+  if (IsCallersLine(fd_, line_)) return;
   std::string text = LogSafe(line) + "\n";
   if (!terminalClosed_ && terminal_.IsThisTerminal(fd_)) {
     held_.push_back(std::move(text));
@@ -92,7 +105,10 @@ void LinuxErrorLog::Report(std::string_view line) {
 
 void LinuxErrorLog::TerminalClosed() {
   terminalClosed_ = true;
-  for (const std::string& text : held_) Write(text);
+  // Whose the terminal is may have become known since.
+  if (!IsCallersLine(fd_, line_)) {
+    for (const std::string& text : held_) Write(text);
+  }
   held_.clear();
 }
 

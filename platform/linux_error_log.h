@@ -1,11 +1,14 @@
 #pragma once
 // The BBS's log on Linux: each report is one line on standard error, unless standard error is
-// the caller's line. Standard error counts as the caller's line when it is the same open file
-// (the same socket, pipe or file by device and inode; the same terminal by device) as a
-// descriptor the caller's line uses, or, while no line is in use, as standard input or output
-// when standard input is a socket or a terminal: that is where a BBS hands its caller over.
+// the caller's line. Standard error is the caller's line when it is the same open file (the
+// same socket, pipe or file by device and inode; the same terminal by device) as a descriptor
+// the caller's line uses; or when the caller is at one of the program's own terminals (a door
+// run on the caller's pseudo-terminal) and standard error is one of them; or, before the run
+// knows who is at its terminal, when it is the same as standard input or output and standard
+// input is a socket or a terminal, which is where a BBS hands its caller over.
 // A report for the sysop's own terminal while the door draws on it waits until the terminal
 // is given back, so that it lands below the last screen instead of inside it.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +18,15 @@
 
 namespace platform {
 
-// Whether descriptor errFd is the caller's line by the rule above; lineFd is the descriptor
-// the line reads, or -1 while none is in use.
-bool IsCallersLine(int errFd, int lineFd);
+// What the log knows of the caller's line.
+struct CallersLine {
+  int fd = -1;  // the descriptor the line reads (0: standard input and output), -1 for none
+  // Whether the caller is at one of the program's own terminals, once the run knows.
+  std::optional<bool> atTerminal;
+};
+
+// Whether descriptor errFd is the caller's line by the rule above.
+bool IsCallersLine(int errFd, const CallersLine& line);
 
 // The text as it may go to a log or a terminal: control characters and bytes that are not
 // UTF-8 become "?", so nothing read from a file can act on the terminal that shows the log.
@@ -29,7 +38,9 @@ class LinuxErrorLog : public ErrorLog {
 
   void Report(std::string_view line) override;
   // The caller's line now reads this descriptor (standard input and output when it is 0).
-  void LineInUse(int fd) { lineFd_ = fd; }
+  void LineInUse(int fd) { line_.fd = fd; }
+  // Whether the caller is at one of the program's own terminals, as the run has found.
+  void CallerAtTerminal(bool atTerminal) { line_.atTerminal = atTerminal; }
   // The sysop's terminal is back in its own modes: reports held for it go out now.
   void TerminalClosed();
 
@@ -38,7 +49,7 @@ class LinuxErrorLog : public ErrorLog {
 
   const LinuxTerminal& terminal_;
   int fd_;
-  int lineFd_ = -1;
+  CallersLine line_;
   bool terminalClosed_ = false;
   std::vector<std::string> held_;
 };

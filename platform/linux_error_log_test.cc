@@ -89,9 +89,8 @@ TEST(IsCallersLineTest, TheLineInUseBySameFileNotByNumber) {
            Case{"another socket", other.a, socket.a, false},
            Case{"a pipe", pipe.b, socket.a, false},
            Case{"the line's terminal opened again", ptyAgain, pty.b, true},
-           Case{"that terminal's master", pty.a, pty.b, false},
        }) {
-    EXPECT_EQ(IsCallersLine(c.err, c.line), c.callers) << c.what;
+    EXPECT_EQ(IsCallersLine(c.err, CallersLine{c.line, false}), c.callers) << c.what;
   }
   ::close(socketCopy);
   ::close(ptyAgain);
@@ -99,23 +98,47 @@ TEST(IsCallersLineTest, TheLineInUseBySameFileNotByNumber) {
 
 TEST(IsCallersLineTest, BeforeALineTheStandardStreamsOfASocketOrTerminal) {
   Pair socket = Pair::Socket(), pty = Pair::Terminal(), pipe = Pair::Pipe(), log = Pair::Pipe();
+  const CallersLine unknown;
   {
     StandardStreams inetd(socket.a, socket.a);
-    EXPECT_TRUE(IsCallersLine(socket.a, -1)) << "standard error on the caller's socket";
-    EXPECT_FALSE(IsCallersLine(log.b, -1)) << "standard error into a log";
-    EXPECT_FALSE(IsCallersLine(socket.a, 5)) << "the line is elsewhere";
-    EXPECT_TRUE(IsCallersLine(socket.a, 0)) << "the line is standard input";
+    EXPECT_TRUE(IsCallersLine(socket.a, unknown)) << "standard error on the caller's socket";
+    EXPECT_FALSE(IsCallersLine(log.b, unknown)) << "standard error into a log";
+    EXPECT_FALSE(IsCallersLine(socket.a, CallersLine{5, false})) << "the line is elsewhere";
+    EXPECT_TRUE(IsCallersLine(socket.a, CallersLine{0, false})) << "the line is standard input";
   }
   {
     StandardStreams ptyDoor(pty.b, pty.b);
-    EXPECT_TRUE(IsCallersLine(pty.b, -1));
-    EXPECT_FALSE(IsCallersLine(log.b, -1));
+    EXPECT_TRUE(IsCallersLine(pty.b, unknown));
+    EXPECT_FALSE(IsCallersLine(log.b, unknown));
   }
   {
     // A pipe on standard input is no caller: standard error there is a log.
     StandardStreams piped(pipe.a, log.b);
-    EXPECT_FALSE(IsCallersLine(log.b, -1));
+    EXPECT_FALSE(IsCallersLine(log.b, unknown));
   }
+}
+
+// Once the run knows who is at its terminal, that decides for a terminal on standard error.
+TEST(IsCallersLineTest, WhoIsAtTheTerminalDecidesForIt) {
+  Pair pty = Pair::Terminal(), other = Pair::Terminal(), log = Pair::Pipe();
+  StandardStreams ptyDoor(pty.b, pty.b);
+  const int ptyAgain = ::open(::ttyname(pty.b), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  struct Case {
+    const char* what;
+    int err;
+    bool atTerminal;
+    bool callers;
+  };
+  for (const Case& c : {
+           Case{"the caller at the door's terminal", pty.b, true, true},
+           Case{"the same terminal opened again", ptyAgain, true, true},
+           Case{"the sysop at it: a serial line elsewhere, or a local game", pty.b, false, false},
+           Case{"a terminal that is none of the door's", other.b, true, false},
+           Case{"a log", log.b, true, false},
+       }) {
+    EXPECT_EQ(IsCallersLine(c.err, CallersLine{-1, c.atTerminal}), c.callers) << c.what;
+  }
+  ::close(ptyAgain);
 }
 
 TEST(LogSafeTest, NothingFromAFileCanActOnATerminal) {

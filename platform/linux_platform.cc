@@ -30,6 +30,7 @@ class LineNotingRegistry : public WaitRegistry {
     errors_.LineInUse(fd);
     waits_.UseLine(fd);
   }
+  void WaitForLine() override { waits_.WaitForLine(); }
 
  private:
   WaitRegistry& waits_;
@@ -42,6 +43,7 @@ struct LinuxPlatform::Parts {
   explicit Parts(const LinuxPlatformOptions& options)
       : terminal(video, console, options.mouse),
         ports(MakeLinuxSerialHardware(lineWaits, [this](bool callerAtTerminal) {
+          errors.CallerAtTerminal(callerAtTerminal);
           if (callerAtTerminal) {
             terminal.GiveUp();
           } else {

@@ -23,7 +23,13 @@ constexpr int kMaxSignal = 65;
 struct sigaction previous[kMaxSignal];
 bool saved[kMaxSignal];
 
-void OnHangup(int) { SignalHangup(); }
+void OnHangup(int sig) {
+  if (sig == SIGHUP) {
+    SignalSighup();
+  } else {
+    SignalHangup();
+  }
+}
 void OnResize(int) { resized = 1; }
 void OnContinue(int) {
   continued = 1;

@@ -15,10 +15,6 @@
 namespace platform {
 namespace {
 
-// More keys than anyone types ahead; beyond it new input is dropped, as the PC's keyboard
-// buffer drops keys when full.
-constexpr size_t kKeyQueueLimit = 1024;
-
 // How long a flush waits, at the most, for a terminal that is taking its output.
 constexpr int kLiveTerminalWaitMs = 50;
 constexpr int kLiveTerminalStepMs = 10;
@@ -43,7 +39,7 @@ int OpenControllingTerminal() {
 
 LinuxTerminal::LinuxTerminal(const VideoMemory& video, const TextConsole& console, bool mouse,
                              int fd)
-    : mouse_(mouse), screen_(video, console) {
+    : mouse_(mouse), screen_(video, console), keys_(SteadyNowMs) {
   fd_ = fd == -2 ? OpenControllingTerminal() : fd;
   if (fd_ >= 0 && !::isatty(fd_)) {
     ::close(fd_);
@@ -59,7 +55,8 @@ LinuxTerminal::~LinuxTerminal() {
 bool LinuxTerminal::IsThisTerminal(int fd) const {
   if (fd_ < 0 || fd < 0 || !::isatty(fd)) return false;
   struct stat a, b;
-  if (::fstat(fd, &a) == 0 && ::fstat(fd_, &b) == 0 && S_ISCHR(a.st_mode) && a.st_rdev == b.st_rdev) {
+  if (::fstat(fd, &a) == 0 && ::fstat(fd_, &b) == 0 && S_ISCHR(a.st_mode) &&
+      a.st_rdev == b.st_rdev) {
     return true;
   }
   // /dev/tty names the controlling terminal without being its device: both are the same
@@ -74,12 +71,12 @@ bool LinuxTerminal::Take() {
   // A program started in the background must not stop on its first write or mode change.
   const pid_t foreground = ::tcgetpgrp(fd_);
   if (foreground >= 0 && foreground != ::getpgrp()) {
-    Lost();
+    Lost(false);
     return false;
   }
   if (!mode_) mode_ = std::make_unique<TerminalMode>(fd_, mouse_);
   if (!mode_->Enter()) {
-    Lost();
+    Lost(false);
     return false;
   }
   taken_ = true;
@@ -87,7 +84,8 @@ bool LinuxTerminal::Take() {
   return true;
 }
 
-void LinuxTerminal::Lost() {
+void LinuxTerminal::Lost(bool hungUp) {
+  if (fd_ >= 0 && hungUp) hungUp_ = true;
   if (mode_) mode_->Leave();
   mode_.reset();
   if (fd_ >= 0) ::close(fd_);
@@ -179,7 +177,6 @@ void LinuxTerminal::Bell() {
 void LinuxTerminal::ReadInput() {
   if (!Take()) return;
   if (TakeContinueSignal()) mode_->Reenter();
-  std::string keys;
   std::vector<MouseReport> mouse;
   for (int rounds = 0; rounds < 8; ++rounds) {
     pollfd p{fd_, POLLIN, 0};
@@ -195,23 +192,20 @@ void LinuxTerminal::ReadInput() {
       Lost();
       return;
     }
-    decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), keys, mouse);
-    // A sequence's wait runs from its latest byte.
-    if (decoder_.Partial()) partialSinceMs_ = SteadyNowMs();
+    keys_.Feed(std::string_view(buffer, static_cast<size_t>(n)), mouse);
   }
-  if (decoder_.Partial() && SteadyNowMs() - partialSinceMs_ >= KeyDecoder::kPartialWaitMs) {
-    decoder_.Expire(keys);
-  }
-  if (keys_.size() + keys.size() <= kKeyQueueLimit) keys_.insert(keys_.end(), keys.begin(), keys.end());
+  keys_.Expire();
   if (onMouse_) {
     for (const MouseReport& report : mouse) onMouse_(report);
   }
 }
 
-int LinuxTerminal::PartialWaitLeftMs() const {
-  if (!decoder_.Partial()) return -1;
-  const int64_t left = KeyDecoder::kPartialWaitMs - (SteadyNowMs() - partialSinceMs_);
-  return left < 0 ? 0 : static_cast<int>(left);
+bool LinuxTerminal::HungUp() {
+  if (fd_ >= 0 && !hungUp_) {
+    pollfd p{fd_, 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) Lost();
+  }
+  return hungUp_;
 }
 
 bool LinuxTerminal::Suspend() {
@@ -237,7 +231,7 @@ void LinuxTerminal::GiveUp() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   taken_ = false;
-  keys_.clear();
+  keys_.Clear();
   out_.clear();
   pending_.clear();
 }

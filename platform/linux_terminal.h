@@ -12,6 +12,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/sysop_screen.h"
+#include "platform/terminal_keys.h"
 #include "platform/terminal_mode.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ class LinuxTerminal {
  public:
   struct Stats {
     long flushes = 0;  // flushes that wrote something
-    long writes = 0;  // write() calls
+    long writes = 0;   // write() calls
     long bytes = 0;
   };
 
@@ -50,9 +51,14 @@ class LinuxTerminal {
   // reports to the mouse handler. A partial sequence older than its wait becomes keys.
   void ReadInput();
   // Milliseconds until a partial sequence's wait ends, or -1 when none waits.
-  int PartialWaitLeftMs() const;
+  int PartialWaitLeftMs() const { return keys_.WaitLeftMs(); }
+  // Drawn output the terminal has not taken yet: a wait should wake when it can take more.
+  bool OutputWaiting() const { return fd_ >= 0 && !pending_.empty(); }
+  // The terminal has hung up (its far end closed, EIO): it is gone for good. Looks at the
+  // terminal first when it is still there.
+  bool HungUp();
 
-  std::deque<uint8_t>& Keys() { return keys_; }
+  std::deque<uint8_t>& Keys() { return keys_.Queue(); }
   void OnMouse(std::function<void(const MouseReport&)> handler) { onMouse_ = std::move(handler); }
   bool MouseWanted() const { return mouse_; }
 
@@ -69,7 +75,8 @@ class LinuxTerminal {
 
  private:
   bool Take();
-  void Lost();
+  // The terminal is no more ours; hungUp: because it went away.
+  void Lost(bool hungUp = true);
   void WriteOut(std::string& bytes);
   void DrainPending();
   void QueryResize();
@@ -81,9 +88,8 @@ class LinuxTerminal {
   bool held_ = false;
   std::unique_ptr<TerminalMode> mode_;
   SysopScreen screen_;
-  KeyDecoder decoder_;
-  int64_t partialSinceMs_ = 0;
-  std::deque<uint8_t> keys_;
+  TerminalKeys keys_;
+  bool hungUp_ = false;
   std::function<void(const MouseReport&)> onMouse_;
   std::string out_;
   std::string pending_;  // drawn but not yet taken by the terminal

@@ -1,11 +1,11 @@
 #include "platform/linux_waits.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/hangup.h"
@@ -13,22 +13,29 @@
 namespace platform {
 namespace {
 
-int MsToNextMinute() {
+int64_t SteadyMs() {
+  timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+// The clock's minute changes on the wall clock; one millisecond more, so that the minute
+// has surely turned when the wait returns.
+int64_t MsToNextMinute() {
   timespec ts;
   ::clock_gettime(CLOCK_REALTIME, &ts);
   const int64_t ms = ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-  return static_cast<int>(60000 - ms % 60000);
-}
-
-int BytesWaiting(int fd) {
-  int n = 0;
-  return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+  return 60000 - ms % 60000 + 1;
 }
 
 }  // namespace
 
 LinuxWaits::LinuxWaits(LinuxTerminal& terminal, ExitChain& exitChain)
-    : terminal_(terminal), exitChain_(exitChain) {}
+    : terminal_(terminal), exitChain_(exitChain) {
+  SetTerminalHangupCheck([this] { return lineInUse_ && terminal_.HungUp(); });
+}
+
+LinuxWaits::~LinuxWaits() { SetTerminalHangupCheck(nullptr); }
 
 void LinuxWaits::Add(WaitSource* source) {
   if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) {
@@ -38,89 +45,94 @@ void LinuxWaits::Add(WaitSource* source) {
 
 void LinuxWaits::Remove(WaitSource* source) {
   sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
-  woke_.clear();
 }
 
 void LinuxWaits::UseLine(int fd) {
   lineInUse_ = true;
-  woke_.clear();
   if (terminal_.IsThisTerminal(fd)) terminal_.GiveUp();
 }
 
-void LinuxWaits::FlushAll() {
+bool LinuxWaits::FlushAll() {
   terminal_.Flush();
-  for (WaitSource* source : sources_) source->Flush();
+  bool input = false;
+  for (WaitSource* source : sources_) input = source->Flush() || input;
+  return input;
 }
 
 void LinuxWaits::CheckHangup() {
-  if (!HangupSignalled() || lineInUse_) return;
+  if (!lineInUse_ && terminal_.HungUp()) SignalHangup();
+  if (lineInUse_ || !HangupSignalled()) return;
   exitChain_.Run();
   terminal_.Close();
   std::exit(0);
 }
 
-void LinuxWaits::Step() {
-  CheckHangup();
-  FlushAll();
+void LinuxWaits::WaitOnce(int64_t untilMs) {
+  const int64_t now = SteadyMs();
+  int64_t timeout = std::min(untilMs - now, MsToNextMinute());
   std::vector<pollfd> fds;
   const int terminalFd = terminal_.InputFd();
-  if (terminalFd >= 0) fds.push_back(pollfd{terminalFd, POLLIN, 0});
+  if (terminalFd >= 0) {
+    fds.push_back(pollfd{
+        terminalFd, static_cast<short>(POLLIN | (terminal_.OutputWaiting() ? POLLOUT : 0)), 0});
+    const int partial = terminal_.PartialWaitLeftMs();
+    if (partial >= 0) timeout = std::min<int64_t>(timeout, partial);
+  }
+  // Where each source's descriptors sit in fds, or -1.
+  std::vector<std::pair<int, int>> at;
   for (WaitSource* source : sources_) {
-    const int fd = source->PollFd();
-    if (fd < 0 || fd == terminalFd) continue;
-    auto it = woke_.find(fd);
-    if (it != woke_.end()) {
-      const int before = it->second;
-      if (before >= 0 && BytesWaiting(fd) >= before) continue;  // nobody took its input
-      woke_.erase(it);
-      if (before < 0) continue;  // an unknown count is left out once
+    const WaitInterest interest = source->Interest();
+    std::pair<int, int> slots{-1, -1};
+    if (interest.in.fd >= 0 && interest.in.fd != terminalFd) {
+      slots.first = static_cast<int>(fds.size());
+      fds.push_back(interest.in);
     }
-    fds.push_back(pollfd{fd, POLLIN, 0});
-  }
-  int timeout = std::min(kStepMs, MsToNextMinute());
-  const int partial = terminal_.PartialWaitLeftMs();
-  if (partial >= 0) timeout = std::min(timeout, partial);
-  const int ready = ::poll(fds.data(), fds.size(), timeout);
-  if (ready > 0) {
-    for (const pollfd& p : fds) {
-      if (p.fd != terminalFd && p.revents != 0) woke_[p.fd] = BytesWaiting(p.fd);
+    if (interest.out.fd >= 0 && interest.out.fd != terminalFd) {
+      slots.second = static_cast<int>(fds.size());
+      fds.push_back(interest.out);
     }
+    if (interest.dueMs >= 0) timeout = std::min(timeout, interest.dueMs - now);
+    at.push_back(slots);
   }
-  terminal_.ReadInput();
+  timeout = std::clamp<int64_t>(timeout, 0, INT_MAX);
+
+  const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(timeout));
+  ++wakeups_;
+  if (ready < 0) return;  // a signal: the caller looks at the hang-up flag
+  if (terminalFd >= 0) {
+    const short events = fds[0].revents;
+    if (events & POLLOUT) terminal_.Flush();
+    if ((events & ~POLLOUT) != 0 || terminal_.PartialWaitLeftMs() == 0) terminal_.ReadInput();
+  }
+  for (size_t i = 0; i < sources_.size() && i < at.size(); ++i) {
+    const short in = at[i].first >= 0 ? fds[at[i].first].revents : 0;
+    const short out = at[i].second >= 0 ? fds[at[i].second].revents : 0;
+    sources_[i]->Ready(in, out);
+  }
+}
+
+void LinuxWaits::Step() {
+  CheckHangup();
+  if (!FlushAll()) WaitOnce(INT64_MAX);
   CheckHangup();
 }
 
-// A pause sleeps without reading anything, but a caller who hangs up meanwhile (the line's
-// peer closed: POLLRDHUP on a socket, POLLHUP on a terminal or pipe) or a hang-up signal cuts
-// it short, so that the run can unwind at once.
+void LinuxWaits::WaitForLine() {
+  if (depth_ > 0) return;
+  ++depth_;
+  Step();
+  --depth_;
+}
+
+// A pause sleeps, but whatever arrives meanwhile is taken in as on the PC (keys queue up, the
+// caller's bytes reach the receive ring), and a caller who hangs up meanwhile (the line's peer
+// closed, or a hang-up signal) cuts it short, so that the run can unwind at once.
 void LinuxWaits::Sleep(int milliseconds) {
   CheckHangup();
   FlushAll();
   if (milliseconds <= 0 || HangupSignalled()) return;
-  std::vector<pollfd> lines;
-  for (WaitSource* source : sources_) {
-    const int fd = source->PollFd();
-    if (fd >= 0 && fd != terminal_.InputFd()) lines.push_back(pollfd{fd, POLLRDHUP, 0});
-  }
-  timespec start;
-  ::clock_gettime(CLOCK_MONOTONIC, &start);
-  for (;;) {
-    timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const int64_t elapsed =
-        (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
-    if (elapsed >= milliseconds || HangupSignalled()) break;
-    const int ready = ::poll(lines.data(), lines.size(), static_cast<int>(milliseconds - elapsed));
-    if (ready > 0) {
-      const bool gone = std::any_of(lines.begin(), lines.end(), [](const pollfd& p) {
-        return (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
-      });
-      if (gone) {
-        SignalHangup();
-        break;
-      }
-    }
-  }
+  const int64_t until = SteadyMs() + milliseconds;
+  while (SteadyMs() < until && !HangupSignalled()) WaitOnce(until);
   CheckHangup();
 }
 

@@ -18,11 +18,18 @@ class SimulatedSerialHardware::LineWaitSource : public WaitSource {
  public:
   LineWaitSource(SimulatedSerialHardware& hardware, SimulatedUart& uart)
       : hardware_(hardware), uart_(uart) {}
-  void Flush() override {
+  bool Flush() override {
     uart_.FlushLine();
+    return hardware_.Service();
+  }
+  WaitInterest Interest() override {
+    return uart_.Bound() ? uart_.Line()->Interest() : WaitInterest{};
+  }
+  void Ready(short inEvents, short outEvents) override {
+    if (!uart_.Bound()) return;
+    uart_.Line()->Ready(inEvents, outEvents);
     hardware_.Service();
   }
-  int PollFd() const override { return uart_.Bound() ? uart_.Line()->PollFd() : -1; }
 
  private:
   SimulatedSerialHardware& hardware_;
@@ -39,7 +46,11 @@ SimulatedSerialHardware::SimulatedSerialHardware(LineFactory factory, WaitRegist
           if (line && waits_ != nullptr) {
             sources_[com - 1] = std::make_unique<LineWaitSource>(*this, *uarts_[com - 1]);
             waits_->Add(sources_[com - 1].get());
-            if (line->PollFd() >= 0) waits_->UseLine(line->PollFd());
+            const WaitInterest interest = line->Interest();
+            if (interest.in.fd >= 0) waits_->UseLine(interest.in.fd);
+            if (interest.out.fd >= 0 && interest.out.fd != interest.in.fd) {
+              waits_->UseLine(interest.out.fd);
+            }
           }
           return line;
         });
@@ -71,6 +82,11 @@ uint8_t SimulatedSerialHardware::In(uint16_t port) {
   } else if (port == kPicCommand) {
     value = requested_;  // the request register, as after reset
   } else if (SimulatedUart* uart = UartAt(port, offset)) {
+    // A program that looks at the modem status while its transmitter is full is waiting for
+    // the caller to take output: it rests until there is room (or a hang-up, or input).
+    if (offset == 6 && waits_ != nullptr && !delivering_ && uart->TransmitterStalled()) {
+      waits_->WaitForLine();
+    }
     value = uart->Read(offset);
   }
   UpdateIrqLines();
@@ -124,10 +140,24 @@ void SimulatedSerialHardware::SetVector(uint8_t number, Handler handler) {
   vectors_[number] = std::move(handler);
 }
 
-void SimulatedSerialHardware::Service() {
+bool SimulatedSerialHardware::Service() {
+  unsigned long before = 0, after = 0;
+  for (auto& uart : uarts_) before += uart->Loaded();
   for (auto& uart : uarts_) uart->Service();
   UpdateIrqLines();
   Deliver();
+  for (auto& uart : uarts_) after += uart->Loaded();
+  return after != before;
+}
+
+void SimulatedSerialHardware::SetReceiveRoom(uint16_t base, RoomProbe room) {
+  int offset = 0;
+  if (SimulatedUart* uart = UartAt(base, offset)) uart->SetReceiveRoom(std::move(room));
+}
+
+void SimulatedSerialHardware::ReceivePurged(uint16_t base) {
+  int offset = 0;
+  if (SimulatedUart* uart = UartAt(base, offset)) uart->PurgeReceived();
 }
 
 void SimulatedSerialHardware::Flush() {

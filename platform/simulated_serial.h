@@ -42,10 +42,12 @@ class SimulatedSerialHardware : public PortIo {
   void EnableInterrupts() override;
   Handler GetVector(uint8_t number) override;
   void SetVector(uint8_t number, Handler handler) override;
+  void SetReceiveRoom(uint16_t base, RoomProbe room) override;
+  void ReceivePurged(uint16_t base) override;
 
   // Takes in what the bound lines have and delivers the interrupts that raises, as an
-  // interrupt would arrive while the program waits.
-  void Service();
+  // interrupt would arrive while the program waits. True when it loaded received bytes.
+  bool Service();
   // Hands every bound line's batch to the host.
   void Flush();
 

@@ -48,14 +48,16 @@ uint8_t SimulatedUart::Read(int offset) {
   switch (offset & 7) {
     case 0: {
       if (DivisorAccess()) return static_cast<uint8_t>(divisor_ & 0xFF);
+      // The next byte is loaded when the identification is read again: by then the
+      // interrupt routine has stored this one, and the ring's room is known.
       const uint8_t byte = rbr_;
       dataReady_ = false;
-      LoadReceiver();
       return byte;
     }
     case 1:
       return DivisorAccess() ? static_cast<uint8_t>(divisor_ >> 8) : ier_;
     case 2: {
+      LoadReceiver();
       const uint8_t id = Identification();
       // Reading the identification acknowledges a transmit interrupt.
       if (id == kTransmitId) transmitInterrupt_ = false;
@@ -66,6 +68,7 @@ uint8_t SimulatedUart::Read(int offset) {
     case 4:
       return mcr_;
     case 5: {
+      LoadReceiver();
       RefreshTransmitter();
       uint8_t status = 0;
       if (dataReady_) status |= 0x01;
@@ -141,11 +144,19 @@ void SimulatedUart::Transmit(uint8_t byte) {
 }
 
 void SimulatedUart::LoadReceiver() {
+  if (dataReady_ || (receiveRoom_ && receiveRoom_() <= 0)) return;
   uint8_t byte = 0;
-  if (!dataReady_ && line_->NextByte(byte)) {
+  if (line_->NextByte(byte)) {
     rbr_ = byte;
     dataReady_ = true;
+    ++loaded_;
   }
+}
+
+void SimulatedUart::PurgeReceived() {
+  if (!line_) return;
+  dataReady_ = false;
+  line_->Purge();
 }
 
 // The holding register empties when the host can take the byte; that raises the transmit

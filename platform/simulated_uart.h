@@ -7,7 +7,8 @@
 // bound nothing answers at the UART's address (every register reads FFh). The transmitter is
 // as fast as the host line lets it be: a byte written to the holding register goes to the host
 // at once and the register is empty again, unless the host is not ready for more. A received
-// byte is loaded into the receive buffer as soon as the buffer is free. There is no FIFO and
+// byte is loaded into the receive buffer as soon as the buffer is free and the driver's ring
+// has room (the host side holds the rest, as a modem under flow control). There is no FIFO and
 // no loopback mode, and a simulated line has no overrun, parity, framing or break errors, so
 // there is never a line status interrupt.
 #include <cstdint>
@@ -33,6 +34,14 @@ class SimulatedUart {
   // does this too).
   void Service();
   void FlushLine();
+  // The driver's room for received bytes (none given: no limit), and its purge.
+  void SetReceiveRoom(std::function<int()> room) { receiveRoom_ = std::move(room); }
+  void PurgeReceived();
+  // The holding register is full because the host side takes no more (a caller who does not
+  // read): a program that looks at the modem status now is waiting for room.
+  bool TransmitterStalled() const { return line_ && !holdingEmpty_; }
+  // Received bytes loaded so far, to tell whether a service brought the program input.
+  unsigned long Loaded() const { return loaded_; }
 
   bool Bound() const { return line_ != nullptr; }
   HostLine* Line() { return line_.get(); }
@@ -68,6 +77,8 @@ class SimulatedUart {
   uint16_t divisor_ = 0x000C;
   ModemLines modem_;
   uint8_t modemDelta_ = 0;
+  std::function<int()> receiveRoom_;
+  unsigned long loaded_ = 0;
 };
 
 }  // namespace platform

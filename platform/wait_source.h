@@ -1,14 +1,29 @@
 #pragma once
-// Something the real platform's waits serve: output to flush before a wait blocks (or a pause
-// sleeps, or the program ends), and a descriptor whose input wakes an idle wait.
+// Something the real platform's waits serve: the caller's line. Before a wait blocks it sends
+// what is pending; the wait then blocks in poll() on what each source asks for (input while
+// it has room, writability while output waits, a check that falls due) and hands each source
+// what poll reported.
+#include <poll.h>
+
+#include <cstdint>
+
 namespace platform {
+
+struct WaitInterest {
+  pollfd in{-1, 0, 0};   // the descriptor input comes from
+  pollfd out{-1, 0, 0};  // the descriptor output goes to, when it is another one
+  int64_t dueMs = -1;    // a check due at this steady time (milliseconds), or -1
+};
 
 class WaitSource {
  public:
   virtual ~WaitSource() = default;
-  virtual void Flush() = 0;
-  // The descriptor to poll for input, or -1.
-  virtual int PollFd() const = 0;
+  // Sends what is pending and takes in what is held; true when that brought the program
+  // input, so that the wait must not block.
+  virtual bool Flush() = 0;
+  virtual WaitInterest Interest() = 0;
+  // What poll reported for in and out (0 when nothing), once it returned.
+  virtual void Ready(short inEvents, short outEvents) = 0;
 };
 
 // Where the real platform keeps its wait sources.
@@ -21,6 +36,9 @@ class WaitRegistry {
   // that runs the door on a pseudo-terminal), the local screen goes headless and the local
   // keyboard falls silent, so that nothing of the sysop's side is mixed into the line.
   virtual void UseLine(int fd) = 0;
+  // The program waits on the line (its transmitter is full): one idle step, which returns
+  // once there is room, input, a hang-up or the next thing due.
+  virtual void WaitForLine() = 0;
 };
 
 }  // namespace platform

@@ -143,10 +143,15 @@ class InstallDialogue {
         toolkit_.MessageBox(colour::kRed, 2, "Too Many Files Missing");
         cancel_ = true;
       }
-      if (toolkit_.KeyWaiting() && toolkit_.ReadKey() == key::kEscape) cancel_ = true;
+      if (EscapePressed()) cancel_ = true;
       toolkit_.Pause(100);
+      // Escape pressed during the wait stops the copying before the next file, and after the
+      // last one it still counts: the installation is reported aborted.
+      if (!cancel_ && EscapePressed()) cancel_ = true;
     }
   }
+
+  bool EscapePressed() { return toolkit_.KeyWaiting() && toolkit_.ReadKey() == key::kEscape; }
 
   Toolkit& toolkit_;
   std::string source_;

@@ -71,6 +71,21 @@ class InstallerTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  // Escape comes while the installer waits after the given file.
+  void EscapeInTheWaitAfterFile(size_t copied) {
+    const std::string target = folder / "wait";
+    rig.input.Key(key::kEnter);
+    TypePath(target);
+    Answer();  // Installation Begins
+    size_t waits = 0;
+    rig.clock.onPause = [&](int ms) { waits += ms == 100; };
+    rig.input.When([&] { return waits >= copied; }).Key(key::kEscape);
+    Answer();  // Installation Aborted
+    Run();
+    EXPECT_EQ(messages, (std::vector<std::string>{"Installation Begins", "Installation Aborted"}));
+    EXPECT_EQ(FilesIn(target).size(), copied) << "the copying stops before the next file";
+  }
 };
 
 TEST_F(InstallerTest, TheDialogueStartsOnTheProgramsFolder) {
@@ -238,6 +253,14 @@ TEST_F(InstallerTest, EscapeDuringTheCopyingStopsAfterTheFileBeingCopied) {
   EXPECT_EQ(messages, (std::vector<std::string>{"Installation Begins", "Installation Aborted"}));
   EXPECT_EQ(FilesIn(target), std::vector<std::string>{"TAVDOR.CFG"});
   EXPECT_EQ(fs::current_path(), fs::path(folder.Path()));
+}
+
+TEST_F(InstallerTest, EscapeInTheWaitAfterTheFirstFileStopsBeforeTheSecond) {
+  EscapeInTheWaitAfterFile(1);
+}
+
+TEST_F(InstallerTest, EscapeInTheWaitAfterTheLastFileIsNotLost) {
+  EscapeInTheWaitAfterFile(kInstallFiles.size());
 }
 
 TEST_F(InstallerTest, TheSameFolderIsRefused) {

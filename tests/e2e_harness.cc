@@ -63,12 +63,29 @@ TerminalScreen::TerminalScreen(int columns, int rows, Charset charset)
 
 TerminalScreen::~TerminalScreen() = default;
 
+// libvterm takes a UTF-8 character cut in two by the reads as two wrong ones: an unfinished
+// character at the end waits for the next bytes.
 void TerminalScreen::Feed(std::string_view bytes) {
   if (charset_ == Charset::kCp437Bbs) {
     FeedCp437(bytes);
-  } else {
-    vterm_input_write(vt_->vt, bytes.data(), bytes.size());
+    return;
   }
+  std::string text = utf8Tail_ + std::string(bytes);
+  utf8Tail_.clear();
+  size_t start = text.size();
+  while (start > 0 && text.size() - start < 3 &&
+         (static_cast<uint8_t>(text[start - 1]) & 0xC0) == 0x80) {
+    --start;
+  }
+  if (start > 0) {
+    const uint8_t lead = static_cast<uint8_t>(text[start - 1]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > 1 && text.size() - (start - 1) < length) {
+      utf8Tail_ = text.substr(start - 1);
+      text.resize(start - 1);
+    }
+  }
+  vterm_input_write(vt_->vt, text.data(), text.size());
 }
 
 // Printable bytes become their code page 437 glyphs; control bytes and escape sequences go
@@ -140,7 +157,8 @@ Colours TerminalScreen::ColoursAt(int column, int row) const {
 std::string TerminalScreen::RowText(int row, int first, int last) const {
   if (last <= 0 || last > columns_) last = columns_;
   std::string text;
-  for (int column = first; column <= last; ++column) text.push_back(static_cast<char>(Byte(column, row)));
+  for (int column = first; column <= last; ++column)
+    text.push_back(static_cast<char>(Byte(column, row)));
   return text;
 }
 
@@ -250,7 +268,8 @@ PtyProgram::PtyProgram(const ProgramOptions& options)
       for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
       if (null > 2) close(null);
     }
-    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+      _exit(126);
     for (int sig : options.ignoredSignals) signal(sig, SIG_IGN);
     setenv("TERM", "xterm", 1);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
@@ -287,7 +306,7 @@ bool PtyProgram::Running() {
 bool PtyProgram::WaitForExit(int timeoutMs) {
   const bool ended = WaitFor([this] { return !Running(); }, timeoutMs);
   // What the program wrote last may still wait in the terminal.
-  while (ended && Read(0) && !Closed()) {
+  while (ended && master_ >= 0 && Read(0) && !Closed()) {
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) break;
   }

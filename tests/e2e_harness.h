@@ -69,6 +69,7 @@ class TerminalScreen {
   // The caller's stream: where its escape-sequence parsing stands.
   enum class Parse { kGround, kEscape, kCsi } parse_ = Parse::kGround;
   std::string params_;
+  std::string utf8Tail_;  // an unfinished UTF-8 character, kept for the next bytes
 };
 
 // Reads a descriptor into a screen.

@@ -1,11 +1,10 @@
 // The harness itself, against /bin/sh and plain descriptors.
 #include "tests/e2e_harness.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace e2e {
 namespace {
@@ -18,8 +17,21 @@ ProgramOptions Shell(const std::string& script, std::vector<std::string> more = 
   return o;
 }
 
+// A program's writes may cut a character anywhere: the screen shows what one write would.
+TEST(TerminalScreenTest, AUtf8CharacterCutByTheReadsIsOneCharacter) {
+  const std::string text = "\u2551 O \u2551\u2584";
+  for (size_t cut = 1; cut < text.size(); ++cut) {
+    TerminalScreen screen;
+    screen.Feed(std::string_view(text).substr(0, cut));
+    screen.Feed(std::string_view(text).substr(cut));
+    EXPECT_EQ(screen.RowText(1, 1, 5), "\xBA O \xBA") << "cut after byte " << cut;
+    EXPECT_EQ(screen.Byte(6, 1), 0xDC) << "cut after byte " << cut;
+  }
+}
+
 TEST(PtyProgramTest, ReadsTextColoursGlyphsAndExitCode) {
-  PtyProgram p(Shell(R"(printf '\033[2J\033[3;5H\033[1;31mRED\033[0;44m \342\226\222\033[0m\n'; exit 7)"));
+  PtyProgram p(
+      Shell(R"(printf '\033[2J\033[3;5H\033[1;31mRED\033[0;44m \342\226\222\033[0m\n'; exit 7)"));
   ASSERT_TRUE(p.Started());
   ASSERT_TRUE(p.WaitForText("RED"));
   ASSERT_TRUE(p.WaitForExit());
@@ -27,13 +39,14 @@ TEST(PtyProgramTest, ReadsTextColoursGlyphsAndExitCode) {
   EXPECT_EQ(p.Screen().RowText(3, 5, 9), "RED \xB1");  // the medium shade is B1h
   const Colours red = p.Screen().ColoursAt(5, 3);
   EXPECT_TRUE(red.bold);
-  EXPECT_EQ(red.foreground, 12);  // bold red: light red
+  EXPECT_EQ(red.foreground, 12);                        // bold red: light red
   EXPECT_EQ(p.Screen().ColoursAt(8, 3).background, 1);  // ANSI blue is PC colour 1
   EXPECT_EQ(p.Screen().ColoursAt(1, 1).foreground, 7);
 }
 
 TEST(PtyProgramTest, TerminalSizeFolderArgumentsAndInput) {
-  ProgramOptions o = Shell(R"(stty size; pwd; echo "arg=$1"; read line; echo "got=$line")", {"two words"});
+  ProgramOptions o =
+      Shell(R"(stty size; pwd; echo "arg=$1"; read line; echo "got=$line")", {"two words"});
   o.workingDirectory = "/tmp";
   PtyProgram p(o);
   ASSERT_TRUE(p.WaitForText("arg=two words"));

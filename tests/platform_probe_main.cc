@@ -6,16 +6,16 @@
 // Keys: "q" ends with exit code 3, "x" calls exit(4), "s" runs the shell, "b" beeps,
 // "k" crashes with SIGSEGV, "a" aborts, "l" takes the terminal itself as the caller's line,
 // "p" takes a pipe as the line, "f" draws 500 whole new screens (then creates the file named
-// by PROBE_FLOOD_FILE, if set, and shows "FLOODED"). Every other key is shown on row 20. With a line in use a
-// hang-up signal ends the program with exit code 5. When PROBE_READY_FILE names a file, it is
-// created once the screen is drawn and the program idles (for runs without a terminal).
+// by PROBE_FLOOD_FILE, if set, and shows "FLOODED"). Every other key is shown on row 20. With a
+// line in use a hang-up signal ends the program with exit code 5. When PROBE_READY_FILE names a
+// file, it is created once the screen is drawn and the program idles (for runs without a terminal).
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/hangup.h"
 #include "platform/linux_platform.h"
@@ -54,13 +54,12 @@ int main(int argc, char** argv) {
   const bool mouse = p.mouse.Reset() != 0;
   Show(p, 11, mouse ? "MOUSE ON" : "MOUSE OFF");
   std::string keys;
-  p.idle.Step();
+  p.clock.Pause(0);  // the screen is drawn
   if (const char* ready = std::getenv("PROBE_READY_FILE")) {
     if (FILE* f = std::fopen(ready, "w")) std::fclose(f);
   }
   while (true) {
     while (!p.keyboard.KeyPressed()) {
-      p.idle.Step();
       if (platform::HangupSignalled()) {
         Show(p, 22, "HANGUP");
         return 5;
@@ -76,6 +75,7 @@ int main(int argc, char** argv) {
           Show(p, 21, line);
         }
       }
+      p.idle.Step();
     }
     const uint8_t key = p.keyboard.ReadKey();
     switch (key) {

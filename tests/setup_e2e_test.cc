@@ -161,6 +161,39 @@ TEST_F(SetupE2eTest, InstallThenEditTheInstalledFileWithKeysAndMouse) {
   EXPECT_EQ(Lines(source + "/TAVDOR.CFG"), shipped);  // the source stays as it was
 }
 
+// A node's folder longer than the editor's field, and other lines written by hand: opened and
+// saved without an edit, the file stays byte for byte as it was.
+TEST_F(SetupE2eTest, SavingAFileWithALongFolderLineChangesNothing) {
+  const std::string node = "/home/bbs/mystic/temp/node1/" + std::string(60, 'n') + "/dropfiles";
+  const std::string file =
+      std::string("\r\n  1\r\n38400\r\nA Sysop Name Longer Than Its Field\r\n") +
+      "Harbour Lights BBS\r\n" + node + "\r\nDOOR32.SYS\r\n6\r\n6\r\n3\r\n9\r\n" +
+      "0 0\r\n9am\r\n12\r\n1\r\n1\r\n\r\n";
+  ASSERT_GT(node.size(), 34u);  // longer than the whole value area
+  TempFolder::Write(folder / "TAVDOR.CFG", file);
+  e2e::ProgramOptions options;
+  options.path = source + "/setup";
+  options.workingDirectory = folder.Path();
+  e2e::PtyProgram program(options);
+  ASSERT_TRUE(program.WaitForText(" Configuration    ", kWaitMs));
+  program.Send("c");
+  ASSERT_TRUE(program.WaitForText("  Exit And Save Data ", kWaitMs)) << program.Screen().Text();
+  // The folder's start in the value area, nothing of it beyond.
+  ASSERT_TRUE(program.WaitFor(
+      [&] { return program.Screen().RowText(9, 44, 76) == node.substr(0, 33); }, kWaitMs))
+      << program.Screen().Text();
+  EXPECT_EQ(program.Screen().RowText(10, 44, 53), "DOOR32.SYS");
+  program.Send(Click(12, 21));
+  program.Pump(300);
+  program.Send(Click(12, 21));
+  ASSERT_TRUE(program.WaitFor(
+      [&] { return !program.Screen().Contains("Tavlux  Door Configuration"); }, kWaitMs));
+  program.Send("q");
+  ASSERT_TRUE(program.WaitForExit(kWaitMs));
+  EXPECT_EQ(program.ExitCode(), 0);
+  EXPECT_EQ(TempFolder::Read(folder / "TAVDOR.CFG"), file);
+}
+
 TEST_F(SetupE2eTest, EscapeQuitsAndTheTerminalIsRestored) {
   e2e::ProgramOptions options;
   options.path = source + "/setup";

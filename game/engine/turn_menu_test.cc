@@ -242,6 +242,30 @@ TEST_F(SysopGameMenuTest, AMessageEndsByItselfAtSeventySixCharacters) {
   EXPECT_EQ(f.game.Die1, 1);
 }
 
+// A burst far longer than the receive ring: typed and taken back two thousand times, then
+// the message. Only if every byte arrives, in order, is the message the one meant.
+TEST_F(SysopGameMenuTest, ABurstIntoTheMessageEntryArrivesWhole) {
+  f.Player1Presses("E", AtMenu());
+  std::string burst;
+  for (int i = 0; i < 2000; ++i) burst += "x\b";
+  burst += "Hello\r";
+  // The whole burst reaches the line at once, as a paste does.
+  bool pasted = false;
+  const KeyGate entry = f.Shows(22, " Enter Your Message.");
+  f.Line().onPoll = [this, &pasted, &burst, entry, poll = f.Line().onPoll] {
+    if (!pasted && entry()) {
+      f.Line().Type(burst);
+      pasted = true;
+    }
+    poll();
+  };
+  f.Player1Presses("R", [this, &pasted] { return pasted && AtMenu()(); });
+  f.NextRoll(2, 5);
+  TurnMenu(f.play);
+  EXPECT_EQ(f.Row(24, 1, 8), " Hello  ");
+  EXPECT_EQ(f.game.Die1, 2);
+}
+
 TEST_F(SysopGameMenuTest, TheSysopsResignationIsNotRecorded) {
   f.game.SideToMove = -1;
   f.SysopPlays("Q");

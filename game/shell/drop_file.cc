@@ -102,7 +102,6 @@ bool ReadDropFile(Config& config, Door& door, const std::string& path) {
     console.WriteLn("");
     console.WriteLn(" No USER file " + path + " ... Execution Halted ");
     console.WriteLn(" To Run Local type \"TAVDOR Your Name\" ");
-    door.Platform().errors.Report("TAVDOR: No USER file " + path + " ... Execution Halted");
     return false;
   }
 

@@ -18,8 +18,8 @@ std::string ConfiguredDropFile(Config& config);
 std::string DropFileOfOption(Config& config, const std::string& path);
 
 // Reads the drop file at path (letter case does not matter). False after the failure message
-// on the local screen and in the BBS's log when it cannot be opened; the start-up then ends
-// the run with exit code 1.
+// on the local screen when it cannot be opened; the start-up then ends the run with exit
+// code 1.
 bool ReadDropFile(Config& config, Door& door, const std::string& path);
 // The same with the drop file of lines 6 and 7.
 bool ReadDropFile(Config& config, Door& door);

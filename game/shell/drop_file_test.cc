@@ -194,9 +194,6 @@ TEST(DropFile, AMissingFileShowsThePathAndHalts) {
   EXPECT_NE(screen.find(expected), std::string::npos) << screen;
   EXPECT_NE(screen.find(" To Run Local type \"TAVDOR Your Name\" "), std::string::npos);
   EXPECT_EQ(f.fake.RowText(2).rfind(" No USER file ", 0), 0u) << "after an empty line";
-  EXPECT_EQ(f.fake.errors.reports,
-            std::vector<std::string>{"TAVDOR: No USER file " + f.folder.string() +
-                                     "\\DORINFO1.DEF ... Execution Halted"});
 }
 
 // DOOR32.SYS tells how the caller is connected, whatever the configured port.

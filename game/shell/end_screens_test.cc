@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "game/shell/game_test_support.h"
 #include "game/shell/rankings_file.h"
@@ -159,8 +160,9 @@ TEST_F(EndScreenTest, AFileThatCannotBeWrittenLeavesTheGameGoingOn) {
   // The sysop learns of it from the BBS's log, in one line.
   ASSERT_EQ(f.fake.errors.reports.size(), 1u);
   EXPECT_EQ(f.fake.errors.reports[0],
-            "TAVDOR: the game of John Doe is not recorded: cannot write TAVDOR.RNX: " +
-                std::string(std::strerror(EISDIR)));
+            "TAVDOR: the game of John Doe is not recorded: cannot write " +
+                (std::filesystem::current_path() / "TAVDOR.RNX").string() + ": " +
+                std::strerror(EISDIR));
 }
 
 TEST_F(EndScreenTest, ALostCallWithTheQuestionOpenLeavesTheGame) {

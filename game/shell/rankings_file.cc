@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/atomic_file.h"
 #include "platform/file_lock.h"
@@ -184,8 +185,14 @@ RankingsPlace RankingsFilePlace() {
 
 namespace {
 
+// The file named in full, so that a log shared by many nodes tells whose it is.
 bool Fail(std::string* problem, const std::string& what, const std::string& path) {
-  if (problem != nullptr) *problem = what + " " + path + ": " + std::strerror(errno);
+  const int reason = errno;
+  if (problem != nullptr) {
+    std::error_code unknown;
+    const std::filesystem::path full = std::filesystem::absolute(path, unknown).lexically_normal();
+    *problem = what + " " + (full.empty() ? path : full.string()) + ": " + std::strerror(reason);
+  }
   return false;
 }
 

@@ -275,7 +275,7 @@ TEST_F(RankingsFileTest, AFileThatCannotBeReadIsNotReplaced) {
   std::string problem;
   EXPECT_FALSE(UpdateRankings("John Doe", RankingOutcome::Win(1), &problem));
   EXPECT_EQ(FileBytes("TAVDOR.RNX/inside"), "x");
-  EXPECT_EQ(problem, "cannot read TAVDOR.RNX: " + std::string(std::strerror(EISDIR)));
+  EXPECT_EQ(problem, "cannot read " + folder_ / "TAVDOR.RNX" + ": " + std::strerror(EISDIR));
 }
 
 TEST_F(RankingsFileTest, WhatStopsTheRewriteIsTold) {
@@ -283,12 +283,12 @@ TEST_F(RankingsFileTest, WhatStopsTheRewriteIsTold) {
   ASSERT_EQ(::mkdir("Tmp.Fil", 0755), 0);
   std::string problem;
   EXPECT_FALSE(UpdateRankings("John Doe", RankingOutcome::Win(1), &problem));
-  EXPECT_EQ(problem, "cannot write TAVDOR.RNX: " + std::string(std::strerror(EISDIR)));
+  EXPECT_EQ(problem, "cannot write " + folder_ / "TAVDOR.RNX" + ": " + std::strerror(EISDIR));
   ASSERT_EQ(::rmdir("Tmp.Fil"), 0);
   ASSERT_EQ(::unlink("TAVDOR.LCK"), 0);
   ASSERT_EQ(::mkdir("TAVDOR.LCK", 0755), 0);  // no lock can be taken
   EXPECT_FALSE(UpdateRankings("John Doe", RankingOutcome::Win(1), &problem));
-  EXPECT_EQ(problem.rfind("cannot lock TAVDOR.LCK: ", 0), 0u) << problem;
+  EXPECT_EQ(problem.rfind("cannot lock " + folder_ / "TAVDOR.LCK" + ": ", 0), 0u) << problem;
 }
 
 // Nodes in folders of their own share one list: each node's TAVDOR.RNX is a link to it.

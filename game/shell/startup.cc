@@ -47,9 +47,10 @@ std::string CurrentFolder() {
 }
 
 // A run that ends before its line is set up: the reason shows on the local terminal unless
-// the caller may be at it.
-int EndBeforeTheLine(Door& door, const Config& config) {
+// the caller may be at it, and goes to the BBS's log, which then knows whose the terminal is.
+int EndBeforeTheLine(Door& door, const Config& config, const std::string& logLine) {
   door.Platform().lines.LineSettled(config.ComPort);
+  door.Platform().errors.Report(logLine);
   door.Done();
   return kExitFailed;
 }
@@ -107,8 +108,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
   if (!commandLine) {
     platform.console.WriteLn("");
     platform.console.WriteLn(" " + UsageText() + " ");
-    platform.errors.Report(UsageText());
-    return EndBeforeTheLine(door, config);
+    return EndBeforeTheLine(door, config, UsageText());
   }
   const std::vector<std::string>& names = commandLine->names;
   if (!names.empty()) {
@@ -121,9 +121,9 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     platform.console.WriteLn("");
     platform.console.WriteLn(std::string(" No Config file ...\"") + kConfigFileName +
                              "\"... Execution Halted ");
-    Report(platform, std::string("No Config file ...\"") + kConfigFileName + "\" in " +
-                         CurrentFolder() + "... Execution Halted");
-    return EndBeforeTheLine(door, config);
+    return EndBeforeTheLine(door, config,
+                            std::string("TAVDOR: No Config file ...\"") + kConfigFileName +
+                                "\" in " + CurrentFolder() + "... Execution Halted");
   }
   if (door.Local) {
     door.TimeLimit = 60;
@@ -134,7 +134,10 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     const std::string dropFile = commandLine->dropFile
                                      ? DropFileOfOption(config, *commandLine->dropFile)
                                      : ConfiguredDropFile(config);
-    if (!ReadDropFile(config, door, dropFile)) return EndBeforeTheLine(door, config);
+    if (!ReadDropFile(config, door, dropFile)) {
+      return EndBeforeTheLine(door, config,
+                              "TAVDOR: No USER file " + dropFile + " ... Execution Halted");
+    }
   }
 
   door.UpdateStatusLine();

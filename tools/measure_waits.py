@@ -1,0 +1,359 @@
+#!/usr/bin/env python3
+"""Measures how TAVDOR waits: wake-ups and CPU of idle doors, and how soon a key is answered.
+
+Doors are started as a BBS starts them with a DOOR32.SYS: the caller on one end of a socket
+pair, the door on the other, no terminal (headless, as on a BBS), each in a folder of its own.
+Beside them runs a baseline: a loop that sleeps 1 ms at a time, measured the same way.
+
+Prints, for each state a caller waits in (the menu, the colour choice, the move prompt) and
+for setup's menu: wake-ups a second and CPU (% of one core), over a few windows. Then the
+answer time of a menu key (from the key written to the socket to the first byte of the
+answer) and of an arrow key at the move prompt, alone and beside many idle doors; the CPU of
+a door whose caller stopped reading; and how many bytes of a paste into the chat arrive.
+A measurement, not a test: it asserts nothing.
+
+    tools/measure_waits.py [BUILD_DIR] [--window S] [--windows N] [--nodes N] [--keys N]
+"""
+import argparse
+import os
+import pty
+import select
+import shutil
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+MENU = b" Selection? =>"
+QUESTION = b"Are You Using ANSI Graphics ?? (Y/n)"
+COLOURS = b"Press <ENTER> when Done...."
+MOVE = b" Move Pip"
+
+BASELINE_C = r"""
+#include <time.h>
+int main(void) {
+  struct timespec ms = {0, 1000000};
+  for (;;) nanosleep(&ms, 0);
+}
+"""
+
+
+def cpu_seconds(pid):
+    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def wakeups(pid):
+    for line in open("/proc/%d/status" % pid):
+        if line.startswith("voluntary_ctxt_switches:"):
+            return int(line.split()[1])
+    return 0
+
+
+def prepare(play, folder, fd, extra=None):
+    for name in ("TAVDOR", "ANSI.EMU"):
+        shutil.copy(os.path.join(play, name), folder)
+    cfg = open(os.path.join(play, "TAVDOR.CFG"), "rb").read().decode("cp437").split("\r\n")
+    cfg[5] = folder
+    cfg[6] = "DOOR32.SYS"
+    cfg[7], cfg[8], cfg[9] = "6", "6", "3"
+    cfg[10] = "9 0"
+    open(os.path.join(folder, "TAVDOR.CFG"), "wb").write("\r\n".join(cfg).encode("cp437"))
+    door32 = "2\r\n%d\r\n38400\r\nMeasure\r\n1\r\nMEASURING CALLER\r\nM\r\n100\r\n60\r\n1\r\n1\r\n" % fd
+    open(os.path.join(folder, "DOOR32.SYS"), "wb").write(door32.encode())
+
+
+class Node:
+    """One door with its caller on a socket pair."""
+
+    def __init__(self, play, sndbuf=None):
+        self.folder = tempfile.mkdtemp(prefix="tw")
+        door, self.caller = socket.socketpair()
+        if sndbuf:
+            door.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, sndbuf)
+            self.caller.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, sndbuf)
+        os.set_inheritable(door.fileno(), True)
+        prepare(play, self.folder, door.fileno())
+        self.program = subprocess.Popen(["./TAVDOR"], cwd=self.folder, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        pass_fds=[door.fileno()], start_new_session=True)
+        door.close()
+        self.caller.setblocking(False)
+        self.received = b""
+
+    @property
+    def pid(self):
+        return self.program.pid
+
+    def pump(self, seconds):
+        end = time.monotonic() + seconds
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            ready, _, _ = select.select([self.caller], [], [], left)
+            if ready:
+                try:
+                    data = self.caller.recv(65536)
+                except BlockingIOError:
+                    continue
+                if not data:
+                    return
+                self.received += data
+
+    def wait_for(self, marker, since=0, timeout=15.0):
+        end = time.monotonic() + timeout
+        while self.received.find(marker, since) < 0:
+            if time.monotonic() > end:
+                raise SystemExit("no %r within %.0f s; last: %r" % (marker, timeout, self.received[-200:]))
+            self.pump(0.002)
+
+    def send(self, data):
+        self.caller.send(data)
+
+    def answer_ms(self, key, timeout=5.0):
+        """Milliseconds from the key's send to the first byte back; None without an answer."""
+        mark = len(self.received)
+        sent = time.monotonic()
+        self.send(key)
+        while len(self.received) == mark:
+            ready, _, _ = select.select([self.caller], [], [], timeout)
+            if not ready:
+                return None
+            self.received += self.caller.recv(65536)
+        return 1000 * (time.monotonic() - sent)
+
+    def settle(self, quiet=0.3):
+        size = -1
+        while size != len(self.received):
+            size = len(self.received)
+            self.pump(quiet)
+
+    def reach_menu(self):
+        self.wait_for(QUESTION)
+        self.send(b"Y")
+        self.wait_for(MENU)
+        self.settle()
+
+    def answered(self, key, seconds):
+        mark = len(self.received)
+        self.send(key)
+        self.pump(seconds)
+        return len(self.received) > mark
+
+    def reach_move_prompt(self):
+        """From the menu: backgammon, the first colour, rolls until the caller's move, found
+        when an arrow key there is answered."""
+        mark = len(self.received)
+        self.send(b"B")
+        self.wait_for(COLOURS, mark)
+        self.settle()
+        self.send(b"\r")
+        end = time.monotonic() + 90
+        while time.monotonic() < end:
+            self.settle(0.4)
+            tail = self.received[-400:]
+            if (tail.rfind(MOVE) >= 0 and self.answered(b"\x1b[C", 1.0)
+                    and self.answered(b"\x1b[C", 1.0)):
+                self.settle()
+                return
+            self.send(b"R" if tail.rfind(MENU) > tail.rfind(b"\r\n") else b"\r")
+        raise SystemExit("never reached the caller's move prompt")
+
+    def close(self):
+        self.caller.close()
+        try:
+            self.program.wait(10)
+        except subprocess.TimeoutExpired:
+            self.program.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def watch(pids, seconds):
+    """Wake-ups a second and % of a core, per process, over one window."""
+    before = {p: (wakeups(p), cpu_seconds(p)) for p in pids}
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    elapsed = time.monotonic() - t0
+    return {p: ((wakeups(p) - before[p][0]) / elapsed, 100 * (cpu_seconds(p) - before[p][1]) / elapsed)
+            for p in pids}
+
+
+def report_idle(label, pid, baseline, window, windows):
+    rows = [watch([pid, baseline], window) for _ in range(windows)]
+    wake = [r[pid][0] for r in rows]
+    cpu = [r[pid][1] for r in rows]
+    base_wake = [r[baseline][0] for r in rows]
+    base_cpu = [r[baseline][1] for r in rows]
+    print("%-22s %8.2f wake-ups/s  %6.3f %% CPU   (1-ms loop beside it: %6.0f wake-ups/s, %5.2f %%)"
+          % (label, statistics.mean(wake), statistics.mean(cpu), statistics.mean(base_wake),
+             statistics.mean(base_cpu)))
+
+
+def start_baseline(folder):
+    source = os.path.join(folder, "baseline.c")
+    binary = os.path.join(folder, "baseline")
+    open(source, "w").write(BASELINE_C)
+    subprocess.check_call(["cc", "-O2", "-o", binary, source])
+    return subprocess.Popen([binary])
+
+
+def setup_idle_pid(play, folder):
+    for name in os.listdir(play):
+        shutil.copy2(os.path.join(play, name), folder)
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(folder)
+        os.environ["TERM"] = "xterm"
+        os.execv("./setup", ["setup"])
+    end = time.monotonic() + 10
+    seen = b""
+    while b"Configure" not in seen and time.monotonic() < end:
+        ready, _, _ = select.select([fd], [], [], 0.1)
+        if ready:
+            seen += os.read(fd, 65536)
+    time.sleep(3.0)  # past the opening screen's pauses
+
+    def drain():
+        try:
+            while select.select([fd], [], [], 0)[0]:
+                os.read(fd, 65536)
+        except OSError:
+            pass
+    return pid, fd, drain
+
+
+def latency_line(label, values):
+    values = sorted(values)
+    print("%-34s median %6.2f ms, 90th %6.2f ms, worst %6.2f ms (%d keys)"
+          % (label, statistics.median(values), values[len(values) * 9 // 10], values[-1], len(values)))
+
+
+def menu_key_times(node, keys):
+    times = []
+    for _ in range(keys):
+        mark = len(node.received)
+        ms = node.answer_ms(b"i")
+        if ms is None:
+            raise SystemExit("no answer to a menu key")
+        times.append(ms)
+        node.wait_for(b"Press <ENTER>..", mark)
+        node.settle(0.05)
+        node.send(b"\r")
+        node.wait_for(b"Rolling", mark)
+        node.settle(0.05)
+        mark = len(node.received)
+        node.send(b"\r")
+        node.wait_for(MENU, mark)
+        node.settle(0.05)
+    return times
+
+
+def arrow_key_times(node, keys):
+    # A step to the next pip that can move; with a single such pip nothing is redrawn, and
+    # that key is left out.
+    times = []
+    for _ in range(keys):
+        ms = node.answer_ms(b"\x1b[C", 1.0)
+        if ms is not None:
+            times.append(ms)
+        node.settle(0.1)
+    return times
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir", nargs="?", default="build")
+    parser.add_argument("--window", type=float, default=10.0, help="seconds of one window")
+    parser.add_argument("--windows", type=int, default=3)
+    parser.add_argument("--nodes", type=int, default=100, help="idle doors beside the measured one")
+    parser.add_argument("--keys", type=int, default=30)
+    args = parser.parse_args()
+    play = os.path.join(args.build_dir, "play")
+    if not os.path.exists(os.path.join(play, "TAVDOR")):
+        sys.exit("no %s/TAVDOR: build the play folder first" % play)
+
+    scratch = tempfile.mkdtemp(prefix="tavdor_measure_")
+    baseline = start_baseline(scratch)
+    nodes = []
+    try:
+        node = Node(play)
+        nodes.append(node)
+        node.reach_menu()
+        report_idle("menu", node.pid, baseline.pid, args.window, args.windows)
+        latency_line("menu key, answer", menu_key_times(node, args.keys))
+
+        node.reach_move_prompt()
+        report_idle("move prompt", node.pid, baseline.pid, args.window, args.windows)
+        latency_line("arrow key at the move prompt", arrow_key_times(node, args.keys))
+        node.close()
+        nodes.remove(node)
+
+        node = Node(play)
+        nodes.append(node)
+        node.reach_menu()
+        mark = len(node.received)
+        node.send(b"B")
+        node.wait_for(COLOURS, mark)
+        node.settle()
+        report_idle("colour choice", node.pid, baseline.pid, args.window, args.windows)
+        node.close()
+        nodes.remove(node)
+
+        setup_folder = os.path.join(scratch, "setup")
+        os.mkdir(setup_folder)
+        spid, sfd, drain = setup_idle_pid(play, setup_folder)
+        drain()
+        report_idle("setup's menu", spid, baseline.pid, args.window, args.windows)
+        os.kill(spid, 15)
+        os.close(sfd)
+        os.waitpid(spid, 0)
+
+        # A caller who stops reading: the door fills its output and must wait for room.
+        node = Node(play, sndbuf=4096)
+        nodes.append(node)
+        node.reach_menu()
+        for _ in range(30):
+            node.send(b"i")
+            time.sleep(0.15)
+            node.send(b"\r")
+            time.sleep(0.15)
+            node.send(b"\r")
+            time.sleep(0.15)
+        row = watch([node.pid], args.window)[node.pid]
+        mark = len(node.received)
+        node.settle(1.0)
+        print("%-22s %8.2f wake-ups/s  %6.3f %% CPU   (%d bytes were waiting for the caller)"
+              % ("caller not reading", row[0], row[1], len(node.received) - mark))
+        node.close()
+        nodes.remove(node)
+
+        # Many idle doors at the menu, and one answering keys beside them.
+        crowd = []
+        for _ in range(args.nodes):
+            n = Node(play)
+            crowd.append(n)
+            nodes.append(n)
+        for n in crowd:
+            n.reach_menu()
+        rows = watch([n.pid for n in crowd], args.window)
+        wake = [r[0] for r in rows.values()]
+        cpu = [r[1] for r in rows.values()]
+        print("%d idle doors at the menu: %.2f wake-ups/s each (most %.2f), %.3f %% CPU each (most %.3f)"
+              % (len(crowd), statistics.mean(wake), max(wake), statistics.mean(cpu), max(cpu)))
+        node = Node(play)
+        nodes.append(node)
+        node.reach_menu()
+        latency_line("menu key beside %d idle doors" % len(crowd), menu_key_times(node, args.keys))
+    finally:
+        for n in nodes:
+            n.close()
+        baseline.kill()
+        baseline.wait()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
