@@ -13,6 +13,10 @@ class TextReader;
 inline constexpr const char* kConfigFileName = "TAVDOR.CFG";
 inline constexpr const char* kDefaultExemptName = "Zed Quarrow";
 
+// What the caller's terminal shows: asked of the terminal at the start of a call (AUTO), or
+// fixed by the sysop for terminals that answer wrongly.
+enum class CallerCharset { kAuto, kCp437, kUtf8 };
+
 struct Config {
   std::string Reserved;                          // line 1
   int16_t ComPort = 1;                           // line 2
@@ -38,9 +42,16 @@ struct Config {
   // Whether the file read had a line 18 (even an empty one): setup writes the line back only
   // then, or when the name differs from the built-in one, so that a new file keeps 17 lines.
   bool HasExemptLine = false;
+  // Line 19: the callers' character set, "CP437", "UTF-8" or "AUTO", kept as the file has it
+  // (setup carries it through); absent or anything else is AUTO.
+  std::string Charset;
+  bool HasCharsetLine = false;
 
   bool operator==(const Config&) const = default;
 };
+
+// The character set line 19 names: letter case and blanks around the word do not count.
+CallerCharset ParseCallerCharset(const std::string& text);
 
 // The door's values that the configuration sets: the caller's default time and minutes used,
 // and the paging window. They come in with the door's current values, which stand where the

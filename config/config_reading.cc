@@ -34,4 +34,9 @@ void ReadExemptLine(platform::TextReader& file, Config& config) {
   if (config.HasExemptLine) config.ExemptName = file.ReadLine(kExemptNameLength);
 }
 
+void ReadCharsetLine(platform::TextReader& file, Config& config) {
+  config.HasCharsetLine = !file.Eof();
+  if (config.HasCharsetLine) config.Charset = file.ReadLine(kCharsetLength);
+}
+
 }  // namespace config_reading

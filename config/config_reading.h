@@ -20,6 +20,7 @@ inline constexpr size_t kDirectoryLength = platform::kMaxPathLength;
 inline constexpr size_t kGameSysopNameLength = 255;  // line 4
 inline constexpr size_t kGamePagingLength = 5;       // lines 13 and 14
 inline constexpr size_t kExemptNameLength = 255;     // line 18, in both programs
+inline constexpr size_t kCharsetLength = 255;        // line 19, in both programs
 
 // A handshaking line is on for 1; only the low 8 bits of the number count.
 bool IsOn(int32_t number);
@@ -34,5 +35,8 @@ bool ReadLineAndMinutes(platform::TextReader& file, int16_t& line, int16_t& minu
 // After line 16: skips the empty line 17 and reads line 18 as it stands, noting whether the
 // file had one.
 void ReadExemptLine(platform::TextReader& file, Config& config);
+
+// After line 18: line 19 as it stands, noting whether the file had one.
+void ReadCharsetLine(platform::TextReader& file, Config& config);
 
 }  // namespace config_reading

@@ -32,6 +32,15 @@ void ReadPagingHours(platform::TextReader& file, Config& config, DoorSettings& d
 
 }  // namespace
 
+CallerCharset ParseCallerCharset(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return CallerCharset::kAuto;
+  const std::string word = Upper(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+  if (word == "CP437") return CallerCharset::kCp437;
+  if (word == "UTF-8" || word == "UTF8") return CallerCharset::kUtf8;
+  return CallerCharset::kAuto;
+}
+
 void ParsePagingStart(const std::string& text, int16_t& pageStart) {
   const std::string upper = Upper(text);
   // The first "M" must leave room for at least one character before "AM" or "PM".
@@ -66,6 +75,7 @@ void ReadConfig(platform::TextReader& file, Config& config, DoorSettings& door) 
   config.UseCts = IsOn(file.ReadLongint());
   file.SkipLine();
   ReadExemptLine(file, config);
+  ReadCharsetLine(file, config);
   // An empty name would be found in every player's name.
   if (!config.HasExemptLine || config.ExemptName.empty()) config.ExemptName = kDefaultExemptName;
 }

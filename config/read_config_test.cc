@@ -258,6 +258,37 @@ TEST(ReadConfigTest, ExemptNameFromLine18OrTheBuiltInOne) {
   EXPECT_EQ(Read(Join(sixteen)).config.ExemptName, kDefaultExemptName);
 }
 
+TEST(ReadConfigTest, CallersCharsetFromLine19OrAuto) {
+  struct Case {
+    std::vector<std::string> extra;  // lines after line 17
+    CallerCharset charset;
+    bool hasLine;
+  };
+  const Case cases[] = {
+      {{}, CallerCharset::kAuto, false},
+      {{"Bob Smith"}, CallerCharset::kAuto, false},
+      {{"Bob Smith", "CP437"}, CallerCharset::kCp437, true},
+      {{"Bob Smith", "UTF-8"}, CallerCharset::kUtf8, true},
+      {{"", " utf8 "}, CallerCharset::kUtf8, true},
+      {{"Bob Smith", "cp437", "more"}, CallerCharset::kCp437, true},
+      {{"Bob Smith", "AUTO"}, CallerCharset::kAuto, true},
+      {{"Bob Smith", ""}, CallerCharset::kAuto, true},
+      {{"Bob Smith", "KOI8-R"}, CallerCharset::kAuto, true},
+      {{"Bob Smith", "UTF-16"}, CallerCharset::kAuto, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = NewFileLines();
+    lines.insert(lines.end(), c.extra.begin(), c.extra.end());
+    const GameRead read = Read(Join(lines));
+    const std::string what = c.extra.size() > 1 ? c.extra[1] : "(none)";
+    EXPECT_EQ(ParseCallerCharset(read.config.Charset), c.charset) << what;
+    EXPECT_EQ(read.config.HasCharsetLine, c.hasLine) << what;
+    EXPECT_EQ(read.config.ExemptName,
+              c.extra.empty() || c.extra[0].empty() ? std::string(kDefaultExemptName) : c.extra[0])
+        << what;
+  }
+}
+
 TEST(ParsePagingStartTest, HoursBeforeAmOrPm) {
   struct Case {
     const char* text;

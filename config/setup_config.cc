@@ -58,9 +58,13 @@ std::vector<std::string> ConfigLines(const Config& config) {
       config.UseCts ? "1" : "0",
       "",  // line 17
   };
-  if (config.HasExemptLine || config.ExemptName != kDefaultExemptName) {
+  // Line 19 stands only after a line 18: the built-in name is written there when the file had
+  // none, which reads back as the same name.
+  const bool charsetLine = config.HasCharsetLine || !config.Charset.empty();
+  if (config.HasExemptLine || config.ExemptName != kDefaultExemptName || charsetLine) {
     lines.push_back(config.ExemptName);
   }
+  if (charsetLine) lines.push_back(config.Charset);
   return lines;
 }
 
@@ -84,6 +88,7 @@ void LoadConfig(platform::TextReader& file, Config& config) {
   config.UseCts = IsOn(file.ReadLongint());
   file.SkipLine();
   ReadExemptLine(file, config);
+  ReadCharsetLine(file, config);
 }
 
 ConfigSource SourceOf(std::string_view bytes, const Config& config) {

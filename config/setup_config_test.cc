@@ -79,6 +79,15 @@ TEST(ConfigFileTextTest, TextsAtSetupsLimitsAndLine18WhenItBelongs) {
   config.HasExemptLine = false;
   config.ExemptName = "Bob Smith";
   EXPECT_EQ(ConfigFileText(config).substr(text.size()), "Bob Smith\r\n");
+  // Line 19 needs a line 18 before it: the built-in name when the file had none.
+  config.ExemptName = kDefaultExemptName;
+  config.Charset = "UTF-8";
+  EXPECT_EQ(ConfigFileText(config).substr(text.size()),
+            std::string(kDefaultExemptName) + "\r\nUTF-8\r\n");
+  config.Charset = "";
+  config.HasCharsetLine = true;
+  EXPECT_EQ(ConfigFileText(config).substr(text.size()),
+            std::string(kDefaultExemptName) + "\r\n\r\n");
 }
 
 TEST(LoadConfigTest, TextsAreCutToSetupsLimits) {
@@ -128,14 +137,15 @@ TEST(LoadConfigTest, InvalidNumberEmptiesEveryLaterLine) {
   EXPECT_FALSE(config.HasExemptLine);
 }
 
-// Lines 1 and 18 are not edited by setup; what was there is written back byte for byte.
+// Lines 1, 18 and 19 are not edited by setup; what was there is written back byte for byte.
 TEST(LoadConfigTest, LoadThenWriteKeepsTheFileAsItWas) {
   std::string withReserved = kNewFile;
   withReserved.replace(0, 0, "Reserved text");
   for (const std::string& file :
        {std::string(kNewFile), withReserved, std::string(kNewFile) + "Bob Smith\r\n",
         std::string(kNewFile) + kDefaultExemptName + "\r\n", std::string(kNewFile) + "\r\n",
-        withReserved + "  Two  Blanks \r\n"}) {
+        withReserved + "  Two  Blanks \r\n", std::string(kNewFile) + "Bob Smith\r\nutf-8\r\n",
+        std::string(kNewFile) + "\r\n CP437\r\n", std::string(kNewFile) + "\r\n\r\n"}) {
     EXPECT_EQ(ConfigFileText(Loaded(file)), file);
   }
 }
@@ -222,7 +232,7 @@ TEST_F(SetupConfigFileTest, SaveCreatesTheFileAsTavdorCfg) {
 TEST_F(SetupConfigFileTest, ExistingFileKeepsItsName) {
   std::string file = kNewFile;
   file.replace(file.find("Doors R US BBS"), 14, "Other BBS");
-  WriteFile("tavdor.cfg", file + "Bob\r\n" + std::string(500, 'x'));
+  WriteFile("tavdor.cfg", file + "Bob\r\nAUTO\r\n" + std::string(500, 'x'));
   Config config;
   ASSERT_TRUE(LoadConfig(config));
   EXPECT_EQ(config.BbsName, "Other BBS");
@@ -230,7 +240,7 @@ TEST_F(SetupConfigFileTest, ExistingFileKeepsItsName) {
   config.ComPort = 3;
   ASSERT_TRUE(SaveConfig(config));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"tavdor.cfg"});
-  std::string expected = file + "Bob\r\n";
+  std::string expected = file + "Bob\r\nAUTO\r\n";
   expected.replace(expected.find("\r\n1\r\n"), 5, "\r\n3\r\n");
   EXPECT_EQ(FileBytes("tavdor.cfg"), expected);
 }

@@ -9,6 +9,7 @@ EmulationRecord AnsiEmulation() {
   r.bytes[R::kDecimalCoords] = 1;
   r.bytes[R::kColumnFirst] = 0;
   r.SetText(R::kGotoTemplate, "\xe0;\xe1H");
+  r.SetText(R::kHome, "H");
   r.SetText(R::kLineFeed, "\n");
   r.SetText(R::kBackspace, "\b");
   r.SetText(R::kClearScreen, "2J");

@@ -109,48 +109,6 @@ bool Door::LoadEmulation(std::string_view name) {
   return ReadEmulationRecord(fileName, Emulation);
 }
 
-void Door::Write(uint8_t ch) {
-  screen_.PutChar(ch);
-  if (!Local) port_.SendByte(ch);
-}
-
-void Door::Write(std::string_view text) {
-  for (char c : text) Write(static_cast<uint8_t>(c));
-}
-
-void Door::WriteLn(std::string_view text) {
-  Write(text);
-  Write(uint8_t{13});
-  Write(uint8_t{10});
-}
-
-void Door::SendRemote(std::string_view text) {
-  if (Local) return;
-  for (char c : text) port_.SendByte(static_cast<uint8_t>(c));
-}
-
-bool Door::KeyWaiting() { return Local ? LocalKeyPressed() : port_.DataWaiting(); }
-
-uint8_t Door::ReadAnyKey() {
-  if (Local) return ReadLocalKey();
-  if (LocalKeyPressed()) return ReadLocalKey();
-  if (port_.DataWaiting()) return port_.ReadByte();
-  return 0;
-}
-
-uint8_t Door::WaitRemoteKey() {
-  if (Local) return 0;
-  while (Online() && !Aborted) {
-    if (KeyWaiting()) return port_.ReadByte();
-    Idle();
-  }
-  return 0;
-}
-
-void Door::PurgeInput() {
-  if (!Local) port_.PurgeInput();
-}
-
 bool Door::Online() { return Local || port_.Carrier(); }
 
 bool Door::CarrierLost() { return !Local && !port_.Carrier(); }

@@ -11,6 +11,8 @@
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
 #include "door/emulation_record.h"
+#include "door/utf8_decoder.h"
+#include "door/utf8_encoder.h"
 #include "platform/platform.h"
 
 // A set of the 256 character values, for the keys a menu accepts.
@@ -78,6 +80,22 @@ class Door {
   bool Online();
   bool CarrierLost();
 
+  // The caller's terminal: code page 437 (as the door has always sent) or UTF-8, in which
+  // case the line carries UTF-8 both ways. Chosen at the start of the call.
+  void SetUtf8Caller(bool utf8);
+  bool Utf8Caller() const { return utf8_; }
+  // Asks the caller's terminal whether it shows UTF-8 (see door_charset.cc).
+  bool DetectUtf8Caller();
+  // A byte from the caller's line is there (a UTF-8 caller's: a whole character).
+  bool LineKeyWaiting();
+  // A key from the caller's line at a prompt that takes letters: an escape sequence (an arrow
+  // or function key) is read whole and gives 0, a lone ESC gives ESC. Call it when
+  // LineKeyWaiting holds.
+  uint8_t ReadLetterKey();
+  // Waits at most that long for a byte from the caller's line; false when none came (or the
+  // call ended).
+  bool AwaitLineByte(int milliseconds);
+
   // Time and text.
   int16_t MinuteOfDay();
   std::string TimeOfDayText();
@@ -127,7 +145,16 @@ class Door {
   SerialPort& Port() { return port_; }
 
  private:
+  // One byte of output to the line, in the caller's character set.
+  void SendLine(uint8_t ch);
+  // The next byte from the line, 0 when none is there.
+  uint8_t ReadLineByte();
+
   platform::Platform& platform_;
   AnsiScreen& screen_;
   SerialPort& port_;
+  bool utf8_ = false;
+  Utf8Encoder encoder_;
+  Utf8Decoder decoder_;
+  int pending_ = -1;  // a byte taken from the line and not yet read, or -1
 };

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "door/ansi_emulation.h"
 #include "door/door.h"
 #include "door/scheduled_keys_test_support.h"
 
@@ -105,6 +106,40 @@ TEST(DoorClearing, ClearToEndOfLineGoesDownTheLineOnlyForACaller) {
     f.door.ClrEol();
     EXPECT_EQ(f.Row(5, 1, 6), local ? "ab    " : "ab#   ") << local;
     EXPECT_EQ(f.Sent(), local ? "" : "abcdef#") << local;
+  }
+}
+
+// A clear homes the caller's cursor too, as VT terminals do not on ESC [ 2 J: with the
+// emulation's home text, or through its cursor template in files that have none. The local
+// screen is cleared and its cursor homed by the door itself.
+TEST(DoorClearing, EveryClearOfTheCallersScreenHomesItsCursor) {
+  struct Case {
+    const char* name;
+    std::string clear, home, gotoTemplate;
+    bool local;
+    std::string sent;
+  } cases[] = {
+      {"shipped", "2J", "H", "\xe0;\xe1H", false, "\x1b[2J\x1b[H"},
+      {"older file without a home", "2J", "", "\xe0;\xe1H", false, "\x1b[2J\x1b[1;1H"},
+      {"no way to home", "2J", "", "", false, "\x1b[2J"},
+      {"local", "2J", "H", "\xe0;\xe1H", true, ""},
+  };
+  for (const Case& c : cases) {
+    RemoteDoorFixture f;
+    f.door.Local = c.local;
+    EmulationRecord e = AnsiEmulation();
+    e.SetText(R::kClearScreen, c.clear);
+    e.SetText(R::kHome, c.home);
+    e.SetText(R::kGotoTemplate, c.gotoTemplate);
+    f.door.Emulation = e;
+    f.fake.console.GotoXY(20, 7);
+    f.door.Write("x");
+    f.line().sent.clear();
+    f.door.ClrScr();
+    EXPECT_EQ(f.Sent(), c.sent) << c.name;
+    EXPECT_EQ(f.fake.console.WhereX(), 1) << c.name;
+    EXPECT_EQ(f.fake.console.WhereY(), 1) << c.name;
+    EXPECT_EQ(f.Row(7, 20, 20), " ") << c.name;
   }
 }
 

@@ -1,6 +1,9 @@
 // The door's waiting key readers, the inactivity rule and the caller's time limit. Every wait
 // polls the line, the local keyboard, the carrier, the clock's minute and the time left in one
-// loop, and rests through the platform's idle step when a pass found nothing new.
+// loop, and rests through the platform's idle step when a pass found nothing new. They all
+// take letters: the caller's keys come through ReadLetterKey, so that an arrow or function
+// key is read whole and ignored. (In local mode the line is not read: the local keyboard's
+// keys arrive decoded, an extended key as 0 and its scan code.)
 #include <string>
 
 #include "door/door.h"
@@ -54,9 +57,9 @@ uint8_t Door::GetKey() {
       } else {
         ShowKeyHelp();
       }
-    } else if (KeyWaiting()) {
+    } else if (!Local && LineKeyWaiting()) {
       busy = true;
-      key = ReadAnyKey();
+      key = ReadLetterKey();
     }
     if (CarrierLost()) Aborted = true;
     CheckTime();
@@ -100,9 +103,9 @@ bool Door::AskYesNo(bool showPrompt) {
     bool busy = false;
     // A key on the local keyboard is taken below, whole: reading it here would split a
     // function key into a 0 and a scan code that then counts as an ordinary key.
-    if (KeyWaiting() && !LocalKeyPressed()) {
+    if (!Local && LineKeyWaiting() && !LocalKeyPressed()) {
       busy = true;
-      key = Upper(ReadAnyKey());
+      key = Upper(ReadLetterKey());
     }
     if (CarrierLost()) Aborted = true;
     if (LocalKeyPressed()) {
@@ -147,9 +150,9 @@ uint8_t Door::GetMenuKey(const KeySet& allowed) {
       } else {
         ShowKeyHelp();
       }
-    } else if (KeyWaiting()) {
+    } else if (!Local && LineKeyWaiting()) {
       busy = true;
-      key = Upper(ReadAnyKey());
+      key = Upper(ReadLetterKey());
     }
     if (CarrierLost()) Aborted = true;
     CheckTime();

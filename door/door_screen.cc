@@ -66,6 +66,13 @@ void Door::ClrScr() {
   if (clear.empty()) return;
   Write(Emulation.LeadIn() + clear);
   Console().ClrScr();
+  // A VT terminal keeps its cursor where it was on a clear; every screen after a clear is
+  // drawn from the top left, where the local clear has put the local cursor.
+  if (const std::string home = Emulation.Home(); !home.empty()) {
+    SendRemote(Emulation.LeadIn() + home);
+  } else {
+    GotoXY(1, 1);
+  }
   UpdateStatusLine();
 }
 

@@ -36,6 +36,7 @@ std::pair<uint8_t, uint8_t> ScreenCell(const platform::VideoMemory& video, int c
 
 std::string ScreenRowText(const platform::VideoMemory& video, int first, int last, int row) {
   std::string text;
-  for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(ScreenCell(video, c, row).first));
+  for (int c = first; c <= last; ++c)
+    text.push_back(static_cast<char>(ScreenCell(video, c, row).first));
   return text;
 }

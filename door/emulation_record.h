@@ -19,6 +19,10 @@ struct EmulationRecord {
   bool DecimalCoords() const { return bytes[26] != 0; }
   bool ColumnFirst() const { return bytes[27] != 0; }
   std::string GotoTemplate() const { return Text(28, 5); }
+  // Sent after a clear of the caller's screen, after the lead-in: VT terminals leave the
+  // cursor where it was on a clear, ANSI-BBS ones home it. Empty in older files, which then
+  // home through the cursor template.
+  std::string Home() const { return Text(34, 2); }
   std::string LineFeed() const { return Text(37, 2); }
   std::string Backspace() const { return Text(40, 2); }
   std::string ClearScreen() const { return Text(46, 2); }
@@ -34,11 +38,11 @@ struct EmulationRecord {
     int offset;
     int capacity;
   };
-  static constexpr Field kName{0, 20}, kLeadIn{21, 3}, kGotoTemplate{28, 5}, kSpare1{34, 2},
-      kLineFeed{37, 2}, kBackspace{40, 2}, kSpare2{43, 2}, kClearScreen{46, 2},
-      kClearAbove{49, 2}, kClearBelow{52, 2}, kClearEol{55, 2}, kColorTemplate{58, 5},
-      kSpare3{64, 2}, kSpare4{67, 2}, kScrollUp{70, 2}, kSpare5{73, 2}, kSpare6{76, 2},
-      kDeleteLine{79, 2}, kSpare7{82, 2}, kSpare8{85, 2};
+  static constexpr Field kName{0, 20}, kLeadIn{21, 3}, kGotoTemplate{28, 5}, kHome{34, 2},
+      kLineFeed{37, 2}, kBackspace{40, 2}, kSpare2{43, 2}, kClearScreen{46, 2}, kClearAbove{49, 2},
+      kClearBelow{52, 2}, kClearEol{55, 2}, kColorTemplate{58, 5}, kSpare3{64, 2}, kSpare4{67, 2},
+      kScrollUp{70, 2}, kSpare5{73, 2}, kSpare6{76, 2}, kDeleteLine{79, 2}, kSpare7{82, 2},
+      kSpare8{85, 2};
   static constexpr int kCoordBase = 25, kDecimalCoords = 26, kColumnFirst = 27;
 
   void SetText(Field field, const std::string& text);

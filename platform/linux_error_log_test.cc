@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/text_console.h"
 #include "platform/video_memory.h"
@@ -15,18 +16,22 @@
 namespace platform {
 namespace {
 
+// Two descriptors, closed with the pair.
 struct Pair {
   int a = -1, b = -1;
+  Pair() = default;
+  Pair(Pair&& other) noexcept : a(std::exchange(other.a, -1)), b(std::exchange(other.b, -1)) {}
+  Pair& operator=(Pair&&) = delete;
   static Pair Socket() {
     Pair p;
     int fds[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0) p = {fds[0], fds[1]};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0) p.Take(fds);
     return p;
   }
   static Pair Pipe() {
     Pair p;
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) == 0) p = {fds[0], fds[1]};
+    if (::pipe2(fds, O_CLOEXEC) == 0) p.Take(fds);
     return p;
   }
   static Pair Terminal() {
@@ -36,6 +41,10 @@ struct Pair {
       ::fcntl(p.b, F_SETFD, FD_CLOEXEC);
     }
     return p;
+  }
+  void Take(const int fds[2]) {
+    a = fds[0];
+    b = fds[1];
   }
   ~Pair() {
     if (a >= 0) ::close(a);

@@ -172,9 +172,9 @@ TEST_F(ConfigEditorTest, EditedValuesReachTheGame) {
   EXPECT_TRUE(game.UseRts);
 }
 
-TEST_F(ConfigEditorTest, ReservedLineAndExemptNameAreCarriedThrough) {
+TEST_F(ConfigEditorTest, ReservedLineExemptNameAndCharsetAreCarriedThrough) {
   std::string file = kNewFile;
-  file = "kept as it is\r\n" + file.substr(2) + "Some One\r\n";
+  file = "kept as it is\r\n" + file.substr(2) + "Some One\r\nutf-8\r\n";
   TempFolder::Write(folder / "TAVDOR.CFG", file);
   Choose(3);
   rig.input.Type("New Sysop").Key(key::kEnter);

@@ -94,10 +94,22 @@ void MenuDraw(Toolkit& toolkit, MenuControl& menu) {
 }
 
 void MenuChoose(Toolkit& toolkit, MenuControl& menu) {
+  // The highlight one item down (1) or up (-1); no wrap at either end.
+  auto step = [&](int by) {
+    const int to = menu.Selected + by;
+    if (to >= 1 && to <= menu.Count) MoveHighlight(toolkit, menu, to);
+  };
   for (;;) {
     if (toolkit.WaitKeyOrClick(false) == Toolkit::Input::Key) {
       uint8_t code = toolkit.ReadKey();
-      if (code == 0) code = toolkit.ReadKey();
+      if (code == 0) {
+        // An extended key: the arrows move the highlight; any other is no key of the menu's,
+        // even where its scan code is a letter (PgDn is "Q", F9 "C"), and is ignored.
+        code = toolkit.ReadKey();
+        if (code == platform::scan::kDown) step(1);
+        if (code == platform::scan::kUp) step(-1);
+        continue;
+      }
       bool done = false;
       switch (code) {
         case key::kEnter:
@@ -110,11 +122,11 @@ void MenuChoose(Toolkit& toolkit, MenuControl& menu) {
           menu.Selected = 0;
           done = true;
           break;
-        case platform::scan::kDown:  // also the letter "P"
-          if (menu.Selected < menu.Count) MoveHighlight(toolkit, menu, menu.Selected + 1);
+        case 'P':  // the letters of the arrows' scan codes move the highlight too
+          step(1);
           break;
-        case platform::scan::kUp:  // also the letter "H"
-          if (menu.Selected > 1) MoveHighlight(toolkit, menu, menu.Selected - 1);
+        case 'H':
+          step(-1);
           break;
         default:
           break;

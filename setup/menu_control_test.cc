@@ -117,6 +117,23 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto& in) { in.Type("zn1 ").Extended(platform::scan::kF1).Key(13); }, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An extended key other than the arrows is no key of the menu's: ignored, also where its scan
+// code is an item's hot letter ("Q" PgDn, "I" PgUp, "C" F9) or a choosing letter ("X" F12,
+// "E"). The arrows only move the highlight.
+TEST(MenuChooseTest, ExtendedKeysAreNoLetters) {
+  namespace scan = platform::scan;
+  for (uint8_t code : {scan::kPageDown, scan::kPageUp, scan::kF9, uint8_t{0x58}, uint8_t{0x45},
+                       scan::kF1, scan::kF10, scan::kHome, scan::kEnd, scan::kInsert, scan::kDelete,
+                       scan::kLeft, scan::kRight}) {
+    MenuRig rig;
+    MenuDraw(rig.toolkit, rig.menu);
+    rig.input.Extended(code).Key(13);
+    MenuChoose(rig.toolkit, rig.menu);
+    EXPECT_EQ(rig.menu.Selected, 1) << int(code);
+    EXPECT_TRUE(rig.input.Done()) << int(code);
+  }
+}
+
 TEST(MenuChooseTest, HotLettersAreCaseBlindOnlyForLowerCaseKeys) {
   SetupRig rig;
   MenuControl menu;

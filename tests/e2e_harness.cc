@@ -59,6 +59,18 @@ TerminalScreen::TerminalScreen(int columns, int rows, Charset charset)
   }();
   vterm_screen_set_callbacks(vt_->screen, &callbacks, this);
   vterm_screen_reset(vt_->screen, 1);
+  vterm_output_set_callback(
+      vt_->vt,
+      [](const char* bytes, size_t length, void* user) {
+        static_cast<TerminalScreen*>(user)->answers_.append(bytes, length);
+      },
+      this);
+}
+
+std::string TerminalScreen::TakeAnswers() {
+  std::string answers;
+  answers.swap(answers_);
+  return answers;
 }
 
 TerminalScreen::~TerminalScreen() = default;
@@ -66,7 +78,7 @@ TerminalScreen::~TerminalScreen() = default;
 // libvterm takes a UTF-8 character cut in two by the reads as two wrong ones: an unfinished
 // character at the end waits for the next bytes.
 void TerminalScreen::Feed(std::string_view bytes) {
-  if (charset_ == Charset::kCp437Bbs) {
+  if (charset_ != Charset::kUtf8) {
     FeedCp437(bytes);
     return;
   }
@@ -89,7 +101,7 @@ void TerminalScreen::Feed(std::string_view bytes) {
 }
 
 // Printable bytes become their code page 437 glyphs; control bytes and escape sequences go
-// through as they are; ESC [ 2 J is followed by a home, as an ANSI-BBS terminal does it.
+// through as they are; for an ANSI-BBS terminal ESC [ 2 J is followed by a home.
 void TerminalScreen::FeedCp437(std::string_view bytes) {
   std::string out;
   for (char c : bytes) {
@@ -118,7 +130,7 @@ void TerminalScreen::FeedCp437(std::string_view bytes) {
         out.push_back(c);
         if (b >= 0x40 && b <= 0x7E) {
           parse_ = Parse::kGround;
-          if (b == 'J' && params_ == "2") out += "\x1b[H";
+          if (b == 'J' && params_ == "2" && charset_ == Charset::kCp437Bbs) out += "\x1b[H";
         } else if (b < 0x20 || b > 0x7E) {
           parse_ = Parse::kGround;
         } else {
@@ -200,6 +212,8 @@ bool ScreenReader::Read(int ms) {
   if (n > 0) {
     received_.append(buffer, static_cast<size_t>(n));
     screen_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+    const std::string answers = screen_.TakeAnswers();
+    if (answering_ && !answers.empty()) Send(answers);
     return true;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;

@@ -20,10 +20,11 @@
 
 namespace e2e {
 
-// How the bytes fed to a screen are read. The sysop's terminal gets UTF-8 from our mirror;
-// the caller's terminal gets code page 437 bytes and homes the cursor on ESC [ 2 J, as
-// ANSI-BBS terminals do and VT emulators do not.
-enum class Charset { kUtf8, kCp437Bbs };
+// How the bytes fed to a screen are read. kUtf8 is a VT terminal in UTF-8: the sysop's
+// terminal (our mirror sends it UTF-8) and a UTF-8 caller's. The code page 437 caller's
+// terminal reads each byte as its PC glyph; an ANSI-BBS one (kCp437Bbs) homes the cursor on
+// ESC [ 2 J, a VT one (kCp437Vt) does not.
+enum class Charset { kUtf8, kCp437Bbs, kCp437Vt };
 
 struct Colours {
   int foreground = 7;  // PC colour numbers 0-15; bold on a colour 0-7 counts as its bright one
@@ -57,6 +58,9 @@ class TerminalScreen {
   int CursorColumn() const;
   int CursorRow() const;
   int Bells() const { return bells_; }
+  // What the terminal has answered to the program (a cursor position report, say) since the
+  // last call.
+  std::string TakeAnswers();
 
  private:
   void FeedCp437(std::string_view bytes);
@@ -66,6 +70,7 @@ class TerminalScreen {
   struct Vt;
   std::unique_ptr<Vt> vt_;
   int bells_ = 0;
+  std::string answers_;
   // The caller's stream: where its escape-sequence parsing stands.
   enum class Parse { kGround, kEscape, kCsi } parse_ = Parse::kGround;
   std::string params_;
@@ -83,6 +88,9 @@ class ScreenReader {
   // Reads until the condition holds (true) or the time runs out (false).
   bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
+  // The terminal's answers to the program's queries go back to it (a real terminal's do); off,
+  // the terminal never answers.
+  void SetAnswering(bool on) { answering_ = on; }
   // Reads for a while, to take in whatever comes.
   void Pump(int ms);
   void Send(std::string_view bytes);
@@ -102,20 +110,25 @@ class ScreenReader {
   TerminalScreen screen_;
   std::string received_;
   bool closed_ = false;
+  bool answering_ = false;
 };
 
 // The caller's side of a line: bytes from any descriptor (socket, pseudo-terminal master)
-// shown as an ANSI-BBS terminal shows them. The descriptor stays the caller's to close.
+// shown as the caller's terminal shows them, an ANSI-BBS one unless told otherwise. Like a
+// real terminal it answers the door's queries (the cursor position request at the start of a
+// call). The descriptor stays the caller's to close.
 class LineScreen : public ScreenReader {
  public:
-  explicit LineScreen(int fd, int columns = 80, int rows = 25)
-      : ScreenReader(fd, columns, rows, Charset::kCp437Bbs) {}
+  explicit LineScreen(int fd, Charset charset = Charset::kCp437Bbs, int columns = 80, int rows = 25)
+      : ScreenReader(fd, columns, rows, charset) {
+    SetAnswering(true);
+  }
 };
 
 struct ProgramOptions {
   std::string path;
   std::vector<std::string> args;  // without the program's name
-  std::string workingDirectory;  // empty: the test's own
+  std::string workingDirectory;   // empty: the test's own
   int columns = 80;
   int rows = 25;
   std::vector<std::pair<std::string, std::string>> environment;  // added or replaced

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <tuple>
+
 namespace e2e {
 namespace {
 
@@ -114,6 +116,37 @@ TEST(LineScreenTest, ClearSplitAcrossReadsStillHomes) {
   EXPECT_EQ(line.Screen().Byte(1, 1), 'Z');
   close(fds[1]);
   close(fds[0]);
+}
+
+// A VT terminal in code page 437 leaves the cursor where it was on a clear.
+TEST(LineScreenTest, AVtTerminalDoesNotHomeOnClear) {
+  TerminalScreen vt(80, 25, Charset::kCp437Vt);
+  vt.Feed("abc\x1b[2J\xdbZ");
+  EXPECT_EQ(vt.Byte(4, 1), 0xDB);
+  EXPECT_EQ(vt.Byte(5, 1), 'Z');
+  EXPECT_EQ(vt.Byte(1, 1), ' ');
+}
+
+// Asked where its cursor is after a two-byte UTF-8 character at the start of a line, a UTF-8
+// terminal has moved one column and a code page 437 terminal two; a silent one says nothing.
+TEST(LineScreenTest, TheTerminalAnswersACursorPositionRequest) {
+  const std::string probe = "\r\xc3\xa9\x1b[6n";
+  for (const auto& [charset, answering, answer] :
+       {std::tuple{Charset::kUtf8, true, "\x1b[1;2R"},
+        std::tuple{Charset::kCp437Bbs, true, "\x1b[1;3R"},
+        std::tuple{Charset::kCp437Vt, true, "\x1b[1;3R"}, std::tuple{Charset::kUtf8, false, ""}}) {
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
+    LineScreen line(fds[0], charset);
+    line.SetAnswering(answering);
+    ASSERT_EQ(write(fds[1], probe.data(), probe.size()), static_cast<ssize_t>(probe.size()));
+    line.Pump(50);
+    char got[32];
+    const ssize_t n = read(fds[1], got, sizeof got);
+    EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), answer);
+    close(fds[1]);
+    close(fds[0]);
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/temp_folder.h"
 #include "tests/bbs_launcher.h"
 #include "tests/e2e_harness.h"
+#include "tests/headless_door.h"
 
 namespace {
 
@@ -358,90 +359,6 @@ TEST_F(TavdorNodesE2eTest, ADropFileFolderOf120Characters) {
   EXPECT_EQ(sysop.ExitCode(), 0);
 }
 
-// A door the BBS starts without a terminal: the caller on standard input and output (a socket),
-// standard error where the BBS keeps its log (a pipe), or on the caller's socket too.
-class HeadlessDoor {
- public:
-  HeadlessDoor(const std::string& folder, std::vector<std::string> args,
-               bool errorsToCaller = false) {
-    int line[2], log[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line) != 0) return;
-    if (::pipe2(log, O_CLOEXEC) != 0) return;
-    args.insert(args.begin(), folder + "/TAVDOR");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::setsid();  // no controlling terminal
-      ::dup2(line[1], 0);
-      ::dup2(line[1], 1);
-      ::dup2(errorsToCaller ? line[1] : log[1], 2);
-      if (::chdir(folder.c_str()) != 0) ::_exit(126);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(line[1]);
-    ::close(log[1]);
-    caller_ = line[0];
-    log_ = log[0];
-  }
-  ~HeadlessDoor() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status_, 0);
-    }
-    if (caller_ >= 0) ::close(caller_);
-    if (log_ >= 0) ::close(log_);
-  }
-  int Caller() const { return caller_; }
-  // Everything on standard error once the program has ended; its exit code, or -1.
-  int WaitForExit(std::string& log, int timeoutMs = kWaitMs) {
-    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!exited_ && Clock::now() < until) {
-      if (::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
-      Drain();
-      if (!exited_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    Drain();
-    log = log_text_;
-    return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-  const std::string& Log() {
-    Drain();
-    return log_text_;
-  }
-
- private:
-  void Drain() {
-    pollfd p{log_, POLLIN, 0};
-    while (log_ >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
-      char buffer[4096];
-      const ssize_t n = ::read(log_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      log_text_.append(buffer, static_cast<size_t>(n));
-    }
-  }
-  pid_t pid_ = -1;
-  int caller_ = -1, log_ = -1;
-  bool exited_ = false;
-  int status_ = 0;
-  std::string log_text_;
-};
-
-// What the caller's end has received by now (the door has ended: the end of the stream).
-std::string Received(int fd) {
-  std::string bytes;
-  pollfd p{fd, POLLIN, 0};
-  while (::poll(&p, 1, 200) > 0) {
-    char buffer[4096];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  return bytes;
-}
-
 class HeadlessDoorE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -479,16 +396,16 @@ class HeadlessDoorE2eTest : public ::testing::Test {
 
 TEST_F(HeadlessDoorE2eTest, AStartUpFailureIsOneLineOnStandardErrorAndNothingForTheCaller) {
   fs::remove(door + "/TAVDOR.CFG");
-  HeadlessDoor program(door, {});
+  e2e::HeadlessDoor program(door, {});
   std::string log;
-  EXPECT_EQ(program.WaitForExit(log), 1);
+  EXPECT_EQ(program.WaitForExit(log, kWaitMs), 1);
   EXPECT_EQ(log, "TAVDOR: No Config file ...\"TAVDOR.CFG\" in " + door + "... Execution Halted\n");
-  EXPECT_EQ(Received(program.Caller()), "");
+  EXPECT_EQ(e2e::ReceivedUntilEnd(program.Caller()), "");
 
   fs::remove(door + "/DORINFO1.DEF");
   TempFolder::Write(door + "/TAVDOR.CFG", TempFolder::Read(std::string(PLAY_DIR) + "/TAVDOR.CFG"));
-  HeadlessDoor noDropFile(door, {"-D", door + "/node9"});
-  EXPECT_EQ(noDropFile.WaitForExit(log), 1);
+  e2e::HeadlessDoor noDropFile(door, {"-D", door + "/node9"});
+  EXPECT_EQ(noDropFile.WaitForExit(log, kWaitMs), 1);
   EXPECT_EQ(log, "TAVDOR: No USER file " + door + "/node9 ... Execution Halted\n");
 }
 
@@ -496,18 +413,18 @@ TEST_F(HeadlessDoorE2eTest, AStartUpFailureIsOneLineOnStandardErrorAndNothingFor
 // is not written there.
 TEST_F(HeadlessDoorE2eTest, NothingGoesToStandardErrorOnTheCallersLine) {
   fs::remove(door + "/ANSI.EMU");
-  HeadlessDoor program(door, {}, /*errorsToCaller=*/true);
+  e2e::HeadlessDoor program(door, {}, /*errorsToCaller=*/true);
   std::string log;
-  EXPECT_EQ(program.WaitForExit(log), 1);
-  EXPECT_EQ(Received(program.Caller()).find("ANSI.EMU"), std::string::npos);
+  EXPECT_EQ(program.WaitForExit(log, kWaitMs), 1);
+  EXPECT_EQ(e2e::ReceivedUntilEnd(program.Caller()).find("ANSI.EMU"), std::string::npos);
 }
 
 TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"-x"}, std::vector<std::string>{"-D"}}) {
-    HeadlessDoor program(door, args);
+    e2e::HeadlessDoor program(door, args);
     std::string log;
-    EXPECT_EQ(program.WaitForExit(log), 1) << args[0];
+    EXPECT_EQ(program.WaitForExit(log, kWaitMs), 1) << args[0];
     EXPECT_EQ(log, "Usage: TAVDOR [-D DROPFILE|FOLDER]  or  TAVDOR FIRST LAST\n") << args[0];
   }
   // Started on a terminal that may be the caller's, the door shows it nothing of its own; with
@@ -545,11 +462,11 @@ TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
 TEST_F(HeadlessDoorE2eTest, AGameThatCannotBeRecordedIsLoggedAndTheGameGoesOn) {
   fs::create_directory(door + "/TAVDOR.RNX");
   TempFolder::Write(door + "/Board.Dat", kNearEnd);
-  HeadlessDoor program(door, {});
+  e2e::HeadlessDoor program(door, {});
   e2e::LineScreen caller(program.Caller());
   EXPECT_EQ(PlayToTheEnd(caller, nullptr), "");
   std::string log;
-  EXPECT_EQ(program.WaitForExit(log), 0);
+  EXPECT_EQ(program.WaitForExit(log, kWaitMs), 0);
   EXPECT_EQ(log, "TAVDOR: the game of Lee Headless is not recorded: cannot read " + door +
                      "/TAVDOR.RNX: " + std::strerror(EISDIR) + "\n");
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/temp_folder.h"
+#include "tests/caller_line_test_support.h"
 #include "tests/e2e_harness.h"
 
 namespace {
@@ -41,54 +42,6 @@ bool Shows(e2e::TerminalScreen& screen, std::string_view text) {
   for (int row = 1; row <= screen.Rows(); ++row) all += screen.RowText(row);
   return all.find(text) != std::string::npos;
 }
-
-// The two ends of a caller's connection: the door's (inherited by the program) and the
-// caller's (the test's alone).
-struct Connection {
-  int door = -1;
-  int caller = -1;
-
-  static Connection SocketPair() {
-    Connection c;
-    int fds[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0) {
-      c.door = fds[0];
-      c.caller = fds[1];
-      SetCloseOnExec(c.caller);
-    }
-    return c;
-  }
-  static Connection Tcp() {
-    Connection c;
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
-        ::listen(listener, 1) == 0) {
-      c.caller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (::connect(c.caller, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        c.door = ::accept(listener, nullptr, nullptr);
-      }
-    }
-    ::close(listener);
-    return c;
-  }
-  // The program has its copy: the caller's end then sees the door alone.
-  void ProgramStarted() {
-    if (door >= 0) ::close(door);
-  }
-  void HangUp() {
-    if (caller >= 0) ::close(caller);
-    caller = -1;
-  }
-  ~Connection() {
-    ProgramStarted();
-    HangUp();
-  }
-};
 
 class TavdorRemoteE2eTest : public ::testing::Test {
  protected:

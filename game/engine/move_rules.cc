@@ -85,10 +85,16 @@ int MovesLeftAfter(const GameState& game, int16_t source, int die) {
   const uint8_t played = die == 1 ? game.Die1 : game.Die2;
   const uint8_t left = die == 1 ? game.Die2 : game.Die1;
   if (!position::CanMoveFrom(game.Board, s, played, 0, source)) return -1;
-  // The move is played on a copy; a lone opposing pip on the target is simply cancelled.
+  // The move is played on a copy; a lone opposing pip on the target goes to its bar, as in
+  // AddPip, so that the hitter stands there for the other die.
   BoardCounts board = game.Board;
   const int target = std::clamp(RulesSource(source) + s * played, 0, 25);
   if (board.Holds(source)) board[source] = static_cast<int16_t>(board[source] - s);
+  if (board[target] == -s) {
+    board[target] = 0;
+    const int bar = s == 1 ? Bar2 : Bar1;
+    board[bar] = static_cast<int16_t>(board[bar] - s);
+  }
   board[target] = static_cast<int16_t>(board[target] + s);
   int count = 0;
   for (int16_t slot = 0; slot <= 27; ++slot) {

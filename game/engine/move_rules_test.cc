@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/engine/board_setup.h"
+#include "game/engine/position.h"
 #include "game/engine/rules_test_support.h"
+#include "platform/fake_platform.h"
 
 namespace {
 
@@ -97,9 +102,10 @@ TEST(ChooseDestination, OffersTheTargetOfTheChosenDie) {
       {"player 1 refused the order that strands the other die", LookAhead(5, 3), 1, 2,
        kNoDestination, 2, false},
       {"the other order is offered", LookAhead(5, 3), 1, 1, 6, 1, true},
-      // The look-ahead cancels the hit pip instead of moving the hitter there, so it sees no
-      // move after the hit.
-      {"look-ahead past a hit", MakeGame(1, {{1, 1}, {4, -1}}, 3, 2), 1, 1, 3, 2, false},
+      // The look-ahead sends the hit pip to the bar and sees the hitter go on with the 2.
+      {"look-ahead past a hit", MakeGame(1, {{1, 1}, {4, -1}}, 3, 2), 1, 1, 4, 1, false},
+      {"look-ahead past a hit, the other die first", MakeGame(1, {{1, 1}, {3, -1}}, 3, 2), 1, 2, 3,
+       2, false},
   };
   for (const DestinationCase& c : cases) {
     GameState game = c.game;
@@ -144,11 +150,52 @@ TEST(MovesLeftAfter, CountsTheOtherDiesMovesAndChangesNothing) {
   EXPECT_EQ(MovesLeftAfter(game, 1, 2), 1);
   EXPECT_EQ(MovesLeftAfter(game, 10, 2), -1);  // 10 + 5 is blocked
   const GameState hit = MakeGame(1, {{1, 1}, {4, -1}}, 3, 2);
-  EXPECT_EQ(MovesLeftAfter(hit, 1, 1), 0);
+  EXPECT_EQ(MovesLeftAfter(hit, 1, 1), 1);  // the hitter on 4 goes on with the 2
   EXPECT_EQ(MovesLeftAfter(hit, 1, 2), 1);
   EXPECT_EQ(game.Board, before.Board);
   EXPECT_EQ(game.Die1, before.Die1);
   EXPECT_EQ(game.Die2, before.Die2);
+}
+
+// The look-ahead's copy is the board the turn loop leaves after the move (RemovePip, then
+// AddPip with its hit), for every pip on a point of 8,000 random positions of either side:
+// what the other die can then move is counted on that board.
+TEST(MovesLeftAfter, CountsOnTheBoardTheRealMoveLeaves) {
+  platform::FakeRandom random(2024);
+  int hits = 0;
+  for (int i = 0; i < 8000; ++i) {
+    const int side = i % 2 == 0 ? 1 : -1;
+    GameState game = MakeGame(side, {}, RollDie(random), RollDie(random));
+    // Fifteen pips a side over the points and the homes, never two sides on one point.
+    for (int s : {1, -1}) {
+      for (int n = 0; n < kPipsPerSide; ++n) {
+        const int r = static_cast<int>(random.Next() * 25);
+        const int slot = r == 24 ? (s == 1 ? Home1 : Home2) : r + 1;
+        if (s * game.Board[slot] < 0) continue;
+        game.Board[slot] = static_cast<int16_t>(game.Board[slot] + s);
+      }
+    }
+    for (int16_t a = 1; a <= 24; ++a) {
+      if (side * game.Board[a] <= 0) continue;
+      for (int die : {1, 2}) {
+        const int count = MovesLeftAfter(game, a, die);
+        if (count < 0) continue;
+        GameState after = game;
+        const uint8_t played = die == 1 ? game.Die1 : game.Die2;
+        const uint8_t left = die == 1 ? game.Die2 : game.Die1;
+        hits += game.Board[std::clamp(a + side * played, 0, 25)] == -side;
+        RemovePip(after, a);
+        AddPip(after, 10, static_cast<int16_t>(a + side * played));
+        int expected = 0;
+        for (int16_t slot = 0; slot <= 27; ++slot) {
+          expected += side * after.Board[slot] > 0 &&
+                      position::CanMoveFrom(after.Board, side, left, 0, slot);
+        }
+        ASSERT_EQ(count, expected) << "side " << side << " from " << a << " with die " << die;
+      }
+    }
+  }
+  EXPECT_GT(hits, 1000);  // the positions had hits to look past
 }
 
 struct DieCase {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kThinBar = static_cast<char>(179);
 const KeySet kDoublesKeys = MakeKeySet("\rKM");
+constexpr std::string_view kRollForStartPrompt = " ROLL For Start <ENTER> ";
 
 bool Playing(Door& door) { return door.Online() && !door.Aborted; }
 
@@ -160,7 +161,7 @@ void RollForStart(PlayContext& play, bool& turnOver) {
   }
   door.GotoXY(1, 23);
   door.SetColor(15, 0);
-  door.Write(" ROLL For Start <ENTER> ");
+  door.Write(kRollForStartPrompt);
   door.WaitForEnter();  // the sysop's F5 is read here
   WriteLocal(door, 1, 24, std::string(39, ' '));
   if (door.SysopJoin) SysopJoins(play);
@@ -194,8 +195,11 @@ void RollForStart(PlayContext& play, bool& turnOver) {
     door.Pause(100);
   }
 
+  // The prompt goes first: a short name would leave the tail of its longer text standing.
   door.GotoXY(1, 23);
   door.SetColor(15, 0);
+  door.Write(std::string(kRollForStartPrompt.size(), ' '));
+  door.GotoXY(1, 23);
   if (game.Die2 > game.Die1) {
     turnOver = true;
     door.Write(" " + game.Player2.Name + " will Move First");

@@ -91,6 +91,38 @@ TEST_F(RemoteRollForStartTest, TheSysopJoinsWithF5) {
   EXPECT_NE(f.Line().sent.find(" John Doe will Move First"), std::string::npos);
 }
 
+// The first mover's name replaces the whole roll prompt, also a name shorter than it: the
+// caller's screen, drawn from the bytes the caller had when the message stood, shows no tail
+// of " ROLL For Start <ENTER> " after it.
+TEST_F(RemoteRollForStartTest, AShortNameLeavesNoTailOfThePrompt) {
+  f.game.Player1.Name = "Bob ";
+  f.game.Player2.Name = "Al";
+  for (const auto& [dice, message] : {std::pair{std::pair{6, 1}, " Bob  will Move First"},
+                                      std::pair{std::pair{1, 6}, " Al will Move First"}}) {
+    SCOPED_TRACE(message);
+    f.Line().sent.clear();
+    f.callerKeys = GatedKeys();
+    f.Player1Presses(kEnter, f.Shows(23, " ROLL For Start <ENTER> "));
+    f.game.Die1 = f.game.Die2 = 0;
+    f.StartRoll(dice.first, dice.second);
+    RollForStart(f.play, turnOver);
+    const std::string& sent = f.Line().sent;
+    const size_t shown = sent.find(message);
+    ASSERT_NE(shown, std::string::npos);
+    platform::VideoMemory video;
+    platform::FakeSpeaker speaker;
+    platform::TextConsole console{video, speaker};
+    AnsiScreen callersScreen{console, speaker, f.fake.clock};
+    for (size_t i = 0; i < shown + std::string(message).size(); ++i) {
+      callersScreen.PutChar(static_cast<uint8_t>(sent[i]));
+    }
+    std::string row;
+    for (int column = 1; column <= 24; ++column)
+      row.push_back(static_cast<char>(video.Char(column, 23)));
+    EXPECT_EQ(row, std::string(message) + std::string(24 - std::string(message).size(), ' '));
+  }
+}
+
 TEST_F(RollForStartTest, AnAceyDeuceyOneTwoIsNamed) {
   f.game.Variant = kAceyDeucey;
   f.StartRoll(2, 1);

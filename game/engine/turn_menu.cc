@@ -162,7 +162,8 @@ void TurnMenu(PlayContext& play) {
       door.GotoXY(2, 2);
       door.ShowMinutesLeft();
       ShowMenu(door, againstSysop, game.SideToMove == -1);
-      choice = WaitGameKey(door, game, againstSysop ? kSysopGameKeys : kComputerGameKeys);
+      choice = WaitGameKey(door, game, againstSysop ? kSysopGameKeys : kComputerGameKeys,
+                           GamePrompt::kLetters);
       // An E typed straight after the key still asks for the message.
       if (door.KeyWaiting()) {
         const uint8_t next = door.WaitRemoteKey();

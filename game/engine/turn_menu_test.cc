@@ -213,6 +213,22 @@ TEST_F(SysopGameMenuTest, TheCallerTypesAMessage) {
   EXPECT_EQ(f.game.Die1, 2);
 }
 
+// A UTF-8 caller types letters of the PC's set and box drawing: the message holds their code
+// page 437 bytes, on the sysop's screen as such, and is echoed to the caller in UTF-8; a
+// character the set lacks (the euro) and an arrow key add nothing.
+TEST_F(SysopGameMenuTest, AUtf8CallersMessageArrivesInCodePage437) {
+  f.door.SetUtf8Caller(true);
+  f.Player1Presses("e", AtMenu());
+  f.Player1Presses("caf\xc3\xa9 \xe2\x95\x94\xe2\x82\xac\x1b[D\xc3\xb1\r",
+                   f.Shows(22, " Enter Your Message."));
+  f.Player1Presses("R", AtMenu());
+  f.NextRoll(2, 2);
+  TurnMenu(f.play);
+  EXPECT_EQ(f.Row(24, 1, 9), " caf\x82 \xc9\xa4 ");
+  EXPECT_NE(f.Line().sent.find("café ╔ñ\r"), std::string::npos);
+  EXPECT_EQ(f.game.Die1, 2);
+}
+
 // The sysop asks for a chat while the caller types: the entry ends, and the chat runs once the
 // caller answers the menu again; the board comes back after it and the menu asks anew.
 TEST_F(SysopGameMenuTest, AChatRequestEndsTheMessageAndRunsAtTheNextMenuKey) {

@@ -133,7 +133,8 @@ uint8_t SequenceKey(uint8_t last) { return kSequenceTable[last]; }
 
 uint8_t KeypadKey(uint8_t key) { return kKeypadTable[key]; }
 
-uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed) {
+uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed, GamePrompt prompt) {
+  const bool letters = prompt == GamePrompt::kLetters;
   const bool sysopsTurn = game.SideToMove == -1 && !game.Player2.IsComputer;
   KeySource source(door, door.Local || sysopsTurn);
   GameKeyWatch watch(door);
@@ -158,11 +159,18 @@ uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed) {
       }
     }
     watch.Step();
-    if (source.Local() || source.Waiting()) {
+    if (letters && !source.Local() && source.Waiting()) {
+      read = true;
+      key = Upper(door.ReadLetterKey());
+    } else if (source.Local() || source.Waiting()) {
       read = true;
       key = Upper(source.Read());
-      if (key == 0 || key == kKeyEsc) key = ReadSequence(door, source, watch);
-      key = KeypadKey(key);
+      if (key == 0 || key == kKeyEsc) {
+        key = ReadSequence(door, source, watch);
+        // The local keyboard's extended keys (F1 asked for the chat above) are no letters.
+        if (letters) key = 0;
+      }
+      if (!letters) key = KeypadKey(key);
     }
     if (allowed[key] || !Playing(door)) break;
     if (!read) door.Idle();

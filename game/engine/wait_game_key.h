@@ -16,9 +16,15 @@ inline constexpr uint8_t kKeyEnter = 13;
 inline constexpr uint8_t kKeyEsc = 27;
 inline constexpr uint8_t kKeySpace = 32;
 
+// What a prompt takes: arrows (the colour choice, the doubles, the move selection), where a
+// key sequence gives K or M, or letters (the turn menu), where a key sequence is read whole
+// and gives no key, so that neither an arrow nor a function key is taken as a menu letter.
+enum class GamePrompt { kArrows, kLetters };
+
 // Returns when a key of the set has been read, or when the call is over (Door.Aborted set or
 // Door.Online false); the key is then whatever was read last, possibly 0.
-uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed);
+uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed,
+                    GamePrompt prompt = GamePrompt::kArrows);
 
 // The key of a finished key sequence (the byte after ESC or 0, past any "[" bytes): the cursor
 // letters of ANSI terminals and the scan codes of the PC's up and down keys become K or M,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "door/terminal_keys_test_support.h"
 #include "game/engine/play_test_support.h"
 #include "platform/keyboard.h"
 
@@ -42,6 +43,33 @@ TEST(WaitGameKey, CallersTerminalKeysAreDecoded) {
     EXPECT_EQ(WaitGameKey(f.door, f.game, *c.allowed), c.key) << c.bytes;
     EXPECT_FALSE(f.door.Aborted) << c.bytes;
   }
+}
+
+// The turn menu takes letters: an arrow or function key is read whole and chooses nothing,
+// whether the caller's terminal sends it or the sysop presses it on the sysop's own turn; at
+// the arrow prompts the same keys still step the cursor.
+TEST(WaitGameKey, AtALetterPromptKeySequencesChooseNothing) {
+  for (const TerminalKey& key : TerminalKeys()) {
+    SCOPED_TRACE(key.name);
+    PlayFixture f(Mode::kRemote);
+    f.CallerKeys({key.bytes, " "});
+    EXPECT_EQ(WaitGameKey(f.door, f.game, kMenu, GamePrompt::kLetters), ' ');
+    EXPECT_FALSE(f.door.KeyWaiting());
+  }
+  for (uint8_t scan : {platform::scan::kUp, platform::scan::kPageDown, platform::scan::kInsert,
+                       platform::scan::kEnd, uint8_t{0x21}}) {  // 21h: Alt-F
+    SCOPED_TRACE(int(scan));
+    PlayFixture f(Mode::kRemote);
+    f.game.Player2.IsComputer = false;
+    f.game.SideToMove = -1;
+    f.LocalKey(std::string{'\0', static_cast<char>(scan)});
+    f.LocalKey(" ");
+    EXPECT_EQ(WaitGameKey(f.door, f.game, kMenu, GamePrompt::kLetters), ' ');
+    EXPECT_FALSE(f.door.ChatRequested);
+  }
+  PlayFixture f(Mode::kRemote);
+  f.CallerTypes("\x1b[A");
+  EXPECT_EQ(WaitGameKey(f.door, f.game, kArrows, GamePrompt::kArrows), 'M');
 }
 
 TEST(WaitGameKey, PcKeysAndTheKeypadAtTheLocalKeyboard) {

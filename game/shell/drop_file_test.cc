@@ -132,6 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
              4, 5, "John Smith", 0, 0, 0, false},
         Case{"garbage_seconds_fails_what_follows", "CHAIN.TXT", "CHAIN.TXT", "X Y\n1e99\n10\n", 1,
              1, 3, 2, 3, "X Y", 10, 0, 0, false},
+        // Some BBSes write the alias as both the first and the last name.
+        Case{"alias_on_both_name_lines", "DORINFO1.DEF", "DORINFO1.DEF",
+             "BBS\r\nA\r\nB\r\nCOM1\r\n2400\r\n0\r\nDARK LORD\r\nDARK LORD\r\n", 7, 8, 5, 0, 0,
+             "Dark Lord", 2400, 30, 3, false},
+        Case{"one_word_alias_on_both_name_lines", "DORINFO1.DEF", "DORINFO1.DEF",
+             "BBS\r\nA\r\nB\r\nCOM1\r\n2400\r\n0\r\nSLAYER\r\nSLAYER\r\n", 7, 8, 5, 0, 0, "Slayer ",
+             2400, 30, 3, false},
         Case{"ctrl_z_ends_the_file", "U", "U", "JOHN\x1a\nSMITH\n", 1, 2, 3, 0, 0, "John ", 0, 30,
              3, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -33,6 +33,13 @@ void WipeRollPrompt(Door& door) {
   door.Write(std::string(19, ' '));
 }
 
+// Keys typed while the last moves were played are no answer to the play-again question: the
+// caller's line is purged, and in local mode the keyboard, where the player's keys wait.
+void PurgeWaitingKeys(Door& door) {
+  door.PurgeInput();
+  if (door.Local) door.DiscardLocalKeys();
+}
+
 bool Recorded(GameContext& context, RankingOutcome outcome) {
   // A rankings file that cannot be written leaves the old one intact and the game goes on;
   // the sysop learns of it from the BBS's log.
@@ -62,7 +69,7 @@ void BlueBox(GameContext& context, bool callerWon) {
   Recorded(context,
            callerWon ? RankingOutcome::Win(static_cast<uint16_t>(value)) : RankingOutcome::Loss());
   WriteAt(door, 31, 12, "  P l a y   A g a i n ? (Y / n) ");
-  door.PurgeInput();
+  PurgeWaitingKeys(door);
   if (!door.AskYesNo(false)) game.LeaveGame = true;
 }
 
@@ -98,5 +105,6 @@ void LoseScreen(GameContext& context) {
   WriteAt(door, 31, 12, "         Updating Rankings....  ");
   Recorded(context, RankingOutcome::Loss());
   WriteAt(door, 31, 12, "   P l a y   A g a i n ? (Y / n) ");
+  PurgeWaitingKeys(door);
   if (!door.AskYesNo(false)) game.LeaveGame = true;
 }

@@ -165,6 +165,35 @@ TEST_F(EndScreenTest, AFileThatCannotBeWrittenLeavesTheGameGoingOn) {
                 std::strerror(EISDIR));
 }
 
+// An Enter typed while the last moves were played (here: waiting before the screen comes up)
+// is no answer: both screens wait for the player's own answer to their question.
+TEST(EndScreenKeysTest, KeysTypedBeforeThePlayAgainQuestionAreNoAnswer) {
+  for (const bool local : {true, false}) {
+    for (const bool won : {true, false}) {
+      SCOPED_TRACE(std::string(local ? "local " : "remote ") + (won ? "win" : "loss"));
+      GameFixture f(local ? GameFixture::Mode::kLocal : GameFixture::Mode::kRemote);
+      f.game.Board[Home1] = won ? 15 : 3;
+      f.game.Board[Home2] = won ? -3 : -15;
+      if (local) {
+        f.Player1Presses("\r");
+        // The program looked at the keyboard during the moves: the Enter is there before the
+        // screen comes up.
+        for (int look = 0; look < 3 && !f.keyboard.KeyPressed(); ++look) {
+        }
+        ASSERT_TRUE(f.keyboard.KeyPressed());
+      } else {
+        f.Line().Type("\r");
+        f.serial.hardware.Service();
+        ASSERT_TRUE(f.door.KeyWaiting());
+      }
+      f.Player1Presses("N", f.Shows(12, "P l a y   A g a i n ?"));
+      won ? WinScreen(f.context) : LoseScreen(f.context);
+      EXPECT_TRUE(f.game.LeaveGame) << "the typed-ahead Enter answered yes";
+      EXPECT_NE(f.Row(12, 31, 63).find("P l a y   A g a i n ?"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(EndScreenTest, ALostCallWithTheQuestionOpenLeavesTheGame) {
   f.Player1Presses("Y", [this] {
     f.door.Aborted = true;

@@ -170,7 +170,8 @@ TEST(MainMenu, NoTimeLeftAtTheQuestionSaysSoAndClearsTheScreen) {
   EXPECT_TRUE(f.SentHas(" Out of Time... or Door File Configuration Error..   \r\n"));
   EXPECT_FALSE(f.SentHas("Sorry"));
   EXPECT_FALSE(f.SentHas(" Selection? =>"));
-  EXPECT_TRUE(f.Sent().ends_with("\x1b[0;37;1;40m\x1b[2J"));  // both screens cleared at the end
+  // Both screens cleared at the end, the caller's cursor homed.
+  EXPECT_TRUE(f.Sent().ends_with("\x1b[0;37;1;40m\x1b[2J\x1b[H"));
   EXPECT_EQ(f.Row(1), std::string(80, ' '));
 }
 

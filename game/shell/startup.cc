@@ -76,6 +76,22 @@ bool SetUpDoor(Door& door, const Config& config, bool& portOpened) {
   return true;
 }
 
+// The caller's character set, before anything of the call is shown: as the configuration
+// fixes it, or as the caller's terminal answers.
+void ChooseCallerCharset(Door& door, const Config& config) {
+  switch (ParseCallerCharset(config.Charset)) {
+    case CallerCharset::kCp437:
+      door.SetUtf8Caller(false);
+      break;
+    case CallerCharset::kUtf8:
+      door.SetUtf8Caller(true);
+      break;
+    case CallerCharset::kAuto:
+      door.SetUtf8Caller(door.DetectUtf8Caller());
+      break;
+  }
+}
+
 void SayGoodbye(Door& door, Config& config) {
   door.GotoXY(1, 22);
   door.SetColor(12, 0);
@@ -163,6 +179,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
 
   if (door.Online()) {
     door.UpdateStatusLine();
+    if (!door.Local) ChooseCallerCharset(door, config);
     door.PurgeInput();
     if (door.Online()) door.StartMinute = door.MinuteOfDay();
     door.UpdateStatusLine();

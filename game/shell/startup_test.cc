@@ -10,10 +10,17 @@
 
 #include "config/config.h"
 #include "door/ansi_emulation.h"
+#include "door/scheduled_keys_test_support.h"
 #include "platform/fake_platform.h"
 #include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
+
+void WriteEmulation(const fs::path& folder) {
+  const EmulationRecord record = AnsiEmulation();
+  std::ofstream(folder / "ANSI.EMU", std::ios::binary)
+      .write(reinterpret_cast<const char*>(record.bytes.data()), EmulationRecord::kSize);
+}
 
 // Each run in a fresh folder holding, unless a test removes them, a new-file configuration
 // and the shipped emulation file.
@@ -22,9 +29,7 @@ class Startup : public ::testing::Test {
   void SetUp() override {
     folder_ = scratch_.Path();
     ASSERT_TRUE(SaveConfig(config));
-    const EmulationRecord record = AnsiEmulation();
-    std::ofstream(folder_ / "ANSI.EMU", std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.bytes.data()), EmulationRecord::kSize);
+    WriteEmulation(folder_);
   }
   int Run(std::vector<std::string> args) { return RunTavdor(fake.platform, args); }
   // The whole screen as text, rows joined by newlines, for finding the texts written.
@@ -278,5 +283,80 @@ TEST_F(Startup, OnlyALocalRunClaimsTheTerminalForTheSysop) {
     run.keyboard.Type("Q");
     RunTavdor(run.platform, c.args);
     EXPECT_EQ(run.lines.terminal, c.told);
+  }
+}
+
+// A remote call on COM1 of the simulated serial hardware, in a fresh folder with a drop file,
+// whose caller's terminal answers the door's cursor position request as the test says (or
+// not at all), then the ANSI question with "y" and the menu with "q".
+struct RemoteCall {
+  RemoteCall(const std::string& line19, const std::string& answer) {
+    Config config;
+    config.BbsDirectory = ".";
+    config.DropFileName = "DORINFO1.DEF";
+    config.Charset = line19;
+    EXPECT_TRUE(SaveConfig(config));
+    WriteEmulation(folder.Path());
+    std::ofstream(folder / "DORINFO1.DEF") << "BBS\r\nSYSOP\r\n\r\nCOM1\r\n2400 BAUD\r\n0\r\n"
+                                              "JOHN\r\nSMITH\r\nCITY\r\n1\r\n30\r\n45\r\n";
+    Line().onPoll = [this, answer] {
+      if (!answer.empty()) respond_(position_, "\x1b[6n", answer);
+      respond_(ansi_, "(Y/n)", "y");
+      respond_(menu_, "Selection? =>", "q");
+    };
+  }
+  int Run() { return RunTavdor(platform, {}); }
+  platform::FakeLine& Line() { return serial.Line(1); }
+  bool Sent(std::string_view text) { return Line().sent.find(text) != std::string::npos; }
+
+  TempFolder folder;
+  platform::FakePlatform fake;
+  platform::FakeSerial serial;
+  LineServicingClock clock{fake.clock, serial.hardware};
+  LineServicingIdle idle{fake.idle, serial.hardware};
+  platform::Platform platform{fake.video,   fake.console,    fake.keyboard,  clock,
+                              fake.speaker, fake.random,     idle,           fake.child,
+                              fake.mouse,   serial.hardware, fake.exitChain, fake.system};
+  // Each prompt is answered once, a moment after the caller was sent it.
+  struct Answer {
+    int64_t seenAt = -1;
+    bool done = false;
+  };
+  Answer position_, ansi_, menu_;
+  void respond_(Answer& a, std::string_view prompt, const std::string& key) {
+    if (a.done || Line().sent.find(prompt) == std::string::npos) return;
+    if (a.seenAt < 0) a.seenAt = fake.clock.SteadyMs();
+    if (fake.clock.SteadyMs() < a.seenAt + 100) return;
+    Line().Type(key);
+    a.done = true;
+  }
+  bool Answered() const { return ansi_.done && menu_.done; }
+};
+
+// Before the ANSI question the caller's terminal is asked whether it shows UTF-8, unless line
+// 19 says; the answer (or a second without one) decides how everything after is sent. The
+// sysop's screen is the same either way, and the answer is never taken as a key.
+TEST(RemoteStartup, TheCallersTerminalIsAskedUnlessTheConfigurationSays) {
+  struct Case {
+    const char* what;
+    std::string line19, answer;
+    bool asked, utf8;
+  } cases[] = {
+      {"no line 19, a UTF-8 terminal", "", "\x1b[1;2R", true, true},
+      {"AUTO, a code page 437 terminal", "AUTO", "\x1b[1;3R", true, false},
+      {"AUTO, a terminal that never answers", "auto", "", true, false},
+      {"CP437 whatever the terminal", "CP437", "\x1b[1;2R", false, false},
+      {"UTF-8 whatever the terminal", "UTF-8", "\x1b[1;3R", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteCall call(c.line19, c.answer);
+    EXPECT_EQ(call.Run(), 0);
+    EXPECT_EQ(call.Line().sent.rfind("\r\xc3\xa9\x1b[6n", 0) == 0, c.asked);
+    EXPECT_TRUE(call.Answered()) << "the call went through the question and the menu";
+    EXPECT_EQ(call.Sent("╥─┐"), c.utf8) << "the banner's first letter in UTF-8";
+    EXPECT_EQ(call.Sent("\xd2\xc4\xbf"), !c.utf8) << "the banner's first letter in CP437";
+    EXPECT_NE(call.fake.RowText(1).find("\xd2\xc4\xbf"), std::string::npos) << "the sysop's screen";
+    EXPECT_TRUE(call.Sent(" Returning to Doors R US BBS"));
   }
 }

@@ -1,0 +1,142 @@
+// The door's side of the caller's line: every byte for the caller and every byte from the
+// caller passes here. For a UTF-8 caller the code page 437 output is sent as UTF-8 and the
+// caller's UTF-8 arrives as code page 437 bytes; the local screen and the files never see
+// the difference.
+#include "door/door.h"
+#include "door/escape_sequence.h"
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+// How long the next byte of a key sequence may take: a terminal sends a sequence at once,
+// a 2400 bit/s line about 4 ms a byte; a lone ESC is ESC once this time has passed.
+constexpr int kSequenceGapMs = 50;
+// How often a timed wait for the line looks again.
+constexpr int kLineLookMs = 5;
+
+}  // namespace
+
+void Door::SetUtf8Caller(bool utf8) {
+  utf8_ = utf8;
+  encoder_.Reset();
+  decoder_.Reset();
+}
+
+void Door::SendLine(uint8_t ch) {
+  if (!utf8_) {
+    port_.SendByte(ch);
+    return;
+  }
+  char bytes[Utf8Encoder::kMaxBytes];
+  const int n = encoder_.Encode(ch, bytes);
+  for (int i = 0; i < n; ++i) port_.SendByte(static_cast<uint8_t>(bytes[i]));
+}
+
+void Door::Write(uint8_t ch) {
+  screen_.PutChar(ch);
+  if (!Local) SendLine(ch);
+}
+
+void Door::Write(std::string_view text) {
+  for (char c : text) Write(static_cast<uint8_t>(c));
+}
+
+void Door::WriteLn(std::string_view text) {
+  Write(text);
+  Write(uint8_t{13});
+  Write(uint8_t{10});
+}
+
+void Door::SendRemote(std::string_view text) {
+  if (Local) return;
+  for (char c : text) SendLine(static_cast<uint8_t>(c));
+}
+
+// A UTF-8 caller's character may still be on its way: what is waiting counts only once it
+// makes a whole character.
+bool Door::LineKeyWaiting() {
+  if (pending_ >= 0) return true;
+  while (port_.DataWaiting()) {
+    const uint8_t byte = port_.ReadByte();
+    if (!utf8_) {
+      pending_ = byte;
+      return true;
+    }
+    uint8_t decoded = 0;
+    if (decoder_.Feed(byte, decoded)) {
+      pending_ = decoded;
+      return true;
+    }
+  }
+  return false;
+}
+
+uint8_t Door::ReadLineByte() {
+  if (!LineKeyWaiting()) return 0;
+  const uint8_t byte = static_cast<uint8_t>(pending_);
+  pending_ = -1;
+  return byte;
+}
+
+// In short pauses, which take in what the line brings: the idle step would wait for input
+// with no end.
+bool Door::AwaitLineByte(int milliseconds) {
+  const int64_t until = platform_.clock.SteadyMs() + milliseconds;
+  while (!LineKeyWaiting()) {
+    if (!Online() || Aborted || platform_.clock.SteadyMs() >= until) return false;
+    Pause(kLineLookMs);
+  }
+  return true;
+}
+
+// An escape sequence is a key the letter prompts do not know: its bytes are read to its end
+// and give no key, so that an arrow key's final "A" is never taken as a choice. So is a PC
+// extended key sent as 0 and its scan code (the doorway form of some terminal programs).
+uint8_t Door::ReadLetterKey() {
+  const uint8_t first = ReadLineByte();
+  if (first == 0) {
+    if (AwaitLineByte(kSequenceGapMs)) ReadLineByte();
+    return 0;
+  }
+  if (first != kEsc) return first;
+  EscapeSequence sequence;
+  while (AwaitLineByte(kSequenceGapMs)) {
+    const bool alone = sequence.AtStart();
+    const uint8_t byte = ReadLineByte();
+    switch (sequence.Feed(byte)) {
+      case EscapeSequence::Step::kMore:
+        continue;
+      case EscapeSequence::Step::kEnd:
+        return 0;
+      case EscapeSequence::Step::kNotPart:
+        pending_ = byte;  // a key of its own, next
+        return alone ? kEsc : 0;
+    }
+  }
+  // Nothing more came: an ESC by itself is the Escape key; a sequence cut short is dropped.
+  return sequence.AtStart() ? kEsc : 0;
+}
+
+bool Door::KeyWaiting() { return Local ? LocalKeyPressed() : LineKeyWaiting(); }
+
+uint8_t Door::ReadAnyKey() {
+  if (Local) return ReadLocalKey();
+  if (LocalKeyPressed()) return ReadLocalKey();
+  return ReadLineByte();
+}
+
+uint8_t Door::WaitRemoteKey() {
+  if (Local) return 0;
+  while (Online() && !Aborted) {
+    if (LineKeyWaiting()) return ReadLineByte();
+    Idle();
+  }
+  return 0;
+}
+
+void Door::PurgeInput() {
+  if (Local) return;
+  port_.PurgeInput();
+  pending_ = -1;
+  decoder_.Reset();
+}
