@@ -1,16 +1,13 @@
 // The built TAVDOR on a multi-node BBS, set up as the sysop's guide says: ten callers at once
 // in one shared door folder, each on its own terminal with its node's drop file named by -D;
-// ten nodes in folders of their own, the callers on telnet connections handed over in
-// DOOR32.SYS, whose TAVDOR.RNX links to one shared list; a drop-file folder longer than any DOS
-// path; the usage message; and a headless door whose start-up failure or unrecordable game reaches
-// the BBS's log on standard error, never the caller.
+// ten nodes in folders of their own, each caller on a socket handed over in DOOR32.SYS, whose
+// TAVDOR.RNX links to one shared list; a drop-file folder longer than any DOS path; the usage
+// message; and a headless door whose start-up failure or unrecordable game reaches the BBS's
+// log on standard error, never the caller.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>

@@ -254,8 +254,8 @@ TEST_F(TavdorTerminalsE2eTest, TheTerminalsAnswerChoosesTheCharacterSet) {
     ASSERT_TRUE(caller.WaitForText(kAnsiQuestion, kWaitMs)) << caller.Screen().Text();
     const auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - first).count();
-    RecordProperty(std::string("ansi_question_after_ms_") + (c.answers ? "answered" : "silent"),
-                   std::to_string(waited));
+    // The delay the question takes, for the record: a figure, not a bound.
+    RecordProperty("ansi_question_after_ms_" + std::to_string(&c - cases), std::to_string(waited));
     EXPECT_EQ(caller.Received().rfind(kProbe, 0) == 0, c.line19 != "UTF-8");
     Settle(caller);
     EXPECT_FALSE(caller.Screen().Contains(" [Q]  Quit Back to BBS")) << "the answer was a key";

@@ -92,9 +92,9 @@ std::vector<Call> ParseTrace(const std::string& trace, const fs::path& folder) {
   std::string line;
   auto inFolder = [&](const fs::path& p) { return p == folder || p.parent_path() == folder; };
   while (std::getline(lines, line)) {
-    // "PID name(arguments) = result": the process number padded with blanks to a width of its
-    // own, blanks before the "=" too.
-    const size_t space = line.find_first_not_of(' ', line.find(' '));
+    // "PID name(arguments) = result", padded with blanks before the "="; strace pads a PID of
+    // fewer than five digits with more blanks after it, so the name starts after the last.
+    const size_t space = line.find_first_not_of(' ', line.find(' ')) - 1;
     const size_t paren = line.find('(');
     const size_t result = line.rfind(" = ");
     const size_t close = result == std::string::npos ? result : line.rfind(')', result);
@@ -102,7 +102,7 @@ std::vector<Call> ParseTrace(const std::string& trace, const fs::path& folder) {
         paren < space || close < paren || line.compare(result + 3, 1, "-") == 0) {
       continue;
     }
-    const std::string name = line.substr(space, paren - space);
+    const std::string name = line.substr(space + 1, paren - space - 1);
     const std::vector<std::string> args = Arguments(line.substr(paren + 1, close - paren - 1));
     const long ret = std::atol(line.c_str() + result + 3);
     std::optional<Call> call;
