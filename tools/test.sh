@@ -25,10 +25,22 @@ case "$mode" in
       -DCMAKE_CXX_COMPILER=clang++ -DTAVDOR_FUZZ=ON >/dev/null
     cmake --build build-fuzz -j "$jobs" --target fuzzers
     seconds=${FUZZ_SECONDS:-15}
+    # Each target starts from its seed corpus (read only; what it finds goes to a scratch
+    # folder) and keeps any finding in build-fuzz/findings. The longer campaign is
+    # tools/fuzz-campaign.sh.
+    mkdir -p build-fuzz/findings
     for f in build-fuzz/fuzz/*; do
       [ -x "$f" ] || continue
-      echo "fuzzing $(basename "$f") for ${seconds}s"
-      "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 2>&1 | tail -n 2
+      name=$(basename "$f")
+      scratch=$(mktemp -d)
+      seeds=$(find "$PWD" -path "$PWD/build*" -prune -o -type d -path "*/fuzz_corpus/$name" -print)
+      echo "fuzzing $name for ${seconds}s"
+      status=0
+      "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=60 -print_final_stats=0 \
+        -artifact_prefix="$PWD/build-fuzz/findings/" "$scratch" $seeds >"$scratch.log" 2>&1 || status=$?
+      tail -n "$([ "$status" -eq 0 ] && echo 2 || echo 60)" "$scratch.log"
+      rm -rf "$scratch" "$scratch.log"
+      [ "$status" -eq 0 ] || exit "$status"
     done
     ;;
   *)

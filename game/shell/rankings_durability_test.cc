@@ -199,7 +199,9 @@ TEST_F(RankingsDurabilityTest, TheNewFileIsOnDiskBeforeItReplacesTheOldAndTheFol
     for (size_t i = 0; i < calls.size(); ++i) {
       if (calls[i].kind == Call::kRename && calls[i].target == rankings) rename = i;
     }
-    ASSERT_LT(rename, calls.size()) << "TAVDOR.RNX was never replaced by a rename:" << seen;
+    ASSERT_LT(rename, calls.size())
+        << "TAVDOR.RNX was never replaced by a rename:" << seen << "\nin the trace:\n"
+        << trace.substr(0, 4000);
     const fs::path written = calls[rename].path;
 
     // Written in full, then flushed, all before the rename.
