@@ -1,7 +1,9 @@
 #include "platform/monitor_client.h"
 
 #include <poll.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -185,6 +187,20 @@ class Relay {
   bool ended_ = false;
 };
 
+// Nodes of another user are out of sight: the sysop is told whose they are.
+void SayWhoseNodes(const std::string& door) {
+  for (const std::string& folder : NodeFolders(door, std::getenv("XDG_RUNTIME_DIR"))) {
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0) {
+      continue;
+    }
+    const passwd* user = ::getpwuid(st.st_uid);
+    const std::string name = user != nullptr ? user->pw_name : std::to_string(st.st_uid);
+    Say(" Its nodes are watched as the user " + name + " (the door's) or as root.");
+    return;
+  }
+}
+
 int Watch(size_t number, const NodeListing& listing) {
   const std::string which = "Node " + std::to_string(number);
   if (!::isatty(STDIN_FILENO)) {
@@ -253,6 +269,7 @@ int RunMonitor(int node) {
                    : ListNodes(door, std::getenv("XDG_RUNTIME_DIR"), kAnswerMs);
   if (nodes.empty()) {
     Say(" No node of " + (door.empty() ? std::string(".") : door) + " is running.");
+    if (!door.empty()) SayWhoseNodes(door);
     return 1;
   }
   size_t chosen = static_cast<size_t>(node);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -250,6 +251,30 @@ TEST_F(MonitorE2eTest, TheCallersHangUpEndsTheDoorAndTellsTheMonitor) {
   EXPECT_TRUE(Shows(monitor.Screen(), " No Carrier Detected ")) << "the node's last screen";
   EXPECT_TRUE(e2e::CookedModes(monitor.Modes()));
   EXPECT_TRUE(platform::FindNodeSockets(NodeFolder()).empty());
+}
+
+// However the door is ended, its socket goes with it: a signal from the BBS (SIGHUP, SIGTERM)
+// and one that ends it at once (SIGINT, SIGQUIT from outside). A door killed outright leaves
+// its socket behind, and the next monitor that looks removes it.
+TEST_F(MonitorE2eTest, TheSocketGoesWithTheDoorHoweverItEnds) {
+  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGKILL}) {
+    SCOPED_TRACE(strsignal(sig));
+    StartHeadlessCall();
+    ReachMenu(Caller());
+    ASSERT_EQ(platform::FindNodeSockets(NodeFolder()).size(), 1u);
+    Door().Signal(sig);
+    std::string log;
+    Door().WaitForExit(log, kHangupMs);
+    if (sig != SIGKILL) {
+      EXPECT_TRUE(platform::FindNodeSockets(NodeFolder()).empty());
+      continue;
+    }
+    ASSERT_EQ(platform::FindNodeSockets(NodeFolder()).size(), 1u);
+    e2e::PtyProgram monitor(Monitor({"-W"}));
+    ASSERT_TRUE(monitor.WaitForExit(kWaitMs));
+    EXPECT_TRUE(Shows(monitor.Screen(), " is running.")) << monitor.Screen().Text();
+    EXPECT_TRUE(platform::FindNodeSockets(NodeFolder()).empty());
+  }
 }
 
 // The node's folder and socket keep other users out; and were they opened to everybody, the
