@@ -271,14 +271,16 @@ def memory_kb(pid, key):
 
 
 def flood_bytes(total):
-    """Random bytes (no Q, which would end the call), then endless escape sequences, then a
-    telnet subnegotiation that never ends, generated a block at a time."""
+    """Random bytes, then endless escape sequences, then a telnet subnegotiation that never
+    ends, generated a block at a time. The random bytes leave out the menu's Q (which would end
+    the call), B and A (whose games pause for the computer's moves and so take a flood slowly)
+    and P (the sysop's paging)."""
     import random
     rng = random.Random(1994)
     third = total // 3
     made = 0
     while made < third:
-        block = bytes(b for b in rng.randbytes(65536) if b not in (0x51, 0x71))
+        block = bytes(b for b in rng.randbytes(65536) if chr(b) not in "QqBbAaPp")
         made += len(block)
         yield block
     made = 0
@@ -314,9 +316,10 @@ def measure_flood(play, total):
     rss0 = memory_kb(program.pid, "VmRSS")
     sent = 0
     t0 = time.monotonic()
+    deadline = t0 + 600
     for block in flood_bytes(total):
         view = memoryview(block)
-        while view and program.poll() is None:
+        while view and program.poll() is None and time.monotonic() < deadline:
             _, writable, _ = select.select([caller], [caller], [], 1.0)
             try:
                 while True:
@@ -330,7 +333,7 @@ def measure_flood(play, total):
                     view = view[n:]
                 except BlockingIOError:
                     pass
-        if program.poll() is not None:
+        if program.poll() is not None or time.monotonic() >= deadline:
             break
     elapsed = time.monotonic() - t0
     alive = program.poll() is None
