@@ -108,12 +108,15 @@ enum class Outcome { kDetached, kEnded, kLost, kTerminalGone };
 // Attached: the node's screen to the terminal, the terminal's keys to the node.
 class Relay {
  public:
-  Relay(int node, int terminal) : node_(node), terminal_(terminal) {}
+  Relay(int node, int terminal, TerminalMode& mode)
+      : node_(node), terminal_(terminal), mode_(mode) {}
 
   Outcome Run() {
     std::vector<char> buffer(8192);
     while (true) {
       if (HangupSignalled()) return Outcome::kTerminalGone;
+      // Back from a stop: raw again, and the resize that comes with it repaints the screen.
+      if (TakeContinueSignal()) mode_.Reenter();
       if (TakeResizeSignal())
         Queue(monitor::Type::kResize, monitor::ResizePayload(TerminalSize(terminal_)));
       pollfd fds[2] = {{terminal_, POLLIN, 0},
@@ -180,6 +183,7 @@ class Relay {
 
   int node_;
   int terminal_;
+  TerminalMode& mode_;
   monitor::Parser parser_;
   MonitorScreenFilter filter_;
   std::string keys_;  // framed, not yet taken by the node
@@ -238,7 +242,7 @@ int Watch(size_t number, const NodeListing& listing) {
 
   TerminalMode mode(STDIN_FILENO, false);
   mode.Enter();
-  Relay relay(fd, STDIN_FILENO);
+  Relay relay(fd, STDIN_FILENO, mode);
   const Outcome outcome = relay.Run();
   // Below the node's 25 rows, in the terminal's own colours.
   mode.Leave("\x1b[25;1H\r\n");

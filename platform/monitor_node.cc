@@ -47,6 +47,9 @@ void MonitorNode::Connected(std::unique_ptr<MonitorSocket> socket, bool peerAllo
     }
   }
   if (parser.Broken()) return;
+  // A watching monitor that has just gone (killed, say) must not keep the next one out: what
+  // it sent last, its end included, is taken first.
+  if (Watched()) session_->Receive();
   const monitor::Message opening = parser.Take();
   if (opening.type != Type::kQuery && opening.type != Type::kAttach) return;
   if (monitor::PayloadVersion(opening.payload) != monitor::kVersion) {

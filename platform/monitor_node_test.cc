@@ -200,6 +200,21 @@ TEST(MonitorNodeTest, AMonitorThatGoesAwayLeavesTheNodeFreeForTheNext) {
   }
 }
 
+// A monitor that went away just before the next connects (its end closed, not yet seen by
+// a wait) does not keep the next one out; its last keys still count.
+TEST(MonitorNodeTest, AMonitorJustGoneDoesNotKeepTheNextOut) {
+  NodeRig rig;
+  auto gone = rig.Attach();
+  gone->Send(Type::kKeys, "\x1bOQ");
+  gone->closed = true;
+  auto next = rig.Attach();
+  std::vector<Type> types;
+  ScreenBytes(next->Messages(), &types);
+  EXPECT_EQ(types, std::vector<Type>{Type::kAttached});
+  EXPECT_EQ(rig.localKeys, std::string("\0\x3c", 2));
+  EXPECT_TRUE(gone->released);
+}
+
 TEST(MonitorNodeTest, RefusedPeers) {
   NodeRig rig;
   // Another user's monitor learns nothing of the call.

@@ -197,6 +197,39 @@ TEST_F(MonitorE2eTest, DetachAndAttachAgain) {
   ASSERT_TRUE(again.WaitForText("   Rolling Doubles:", kWaitMs)) << again.Screen().Text();
 }
 
+// A monitor that goes away without a word (its terminal closed, or killed) leaves the node as
+// it was: the next monitor attaches at once, and the caller plays on.
+TEST_F(MonitorE2eTest, AMonitorThatGoesAwayLeavesTheNodeAsItWas) {
+  StartHeadlessCall();
+  ReachMenu(Caller());
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "its terminal closed");
+    {
+      e2e::PtyProgram monitor(Monitor());
+      ExpectAttached(monitor);
+      if (killed) {
+        monitor.Signal(SIGKILL);
+      } else {
+        monitor.HangUp();
+      }
+      ASSERT_TRUE(monitor.WaitForExit(kHangupMs));
+    }
+    {
+      e2e::PtyProgram next(Monitor());
+      ExpectAttached(next);
+      next.Send(kDetach);
+      ASSERT_TRUE(next.WaitForExit(kWaitMs));
+      EXPECT_EQ(next.ExitCode(), 0);
+    }
+    Caller().Send("i");
+    ASSERT_TRUE(Caller().WaitForText("Press <ENTER>..", kWaitMs)) << Caller().Screen().Text();
+    Caller().Send("\r");
+    ASSERT_TRUE(Caller().WaitForText("   Rolling Doubles:", kWaitMs)) << Caller().Screen().Text();
+    Caller().Send("\r");
+    ASSERT_TRUE(AtMenu(Caller())) << Caller().Screen().Text();
+  }
+}
+
 // While one monitor watches, a second is told so and is not attached; the first goes on.
 TEST_F(MonitorE2eTest, ASecondMonitorIsRefused) {
   StartHeadlessCall();
