@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -141,6 +142,35 @@ TEST_F(SocketLineTest, ASlowCallerHoldsTheTransmitterAndMemoryStaysBounded) {
     got += Drain(caller);
   }
   EXPECT_EQ(static_cast<long>(got.size()), queued);
+}
+
+// What the caller typed before a purge is gone, whether the line had read it or it still
+// waited in the kernel; what comes after is kept.
+TEST_F(SocketLineTest, APurgeDropsEverythingReceivedBeforeIt) {
+  DescriptorLine line(DescriptorLineOptions{door, door});
+  WriteAll(caller, "held");
+  line.Poll();  // read: the line holds it for the UART
+  WriteAll(caller, "\rstill in the kernel");
+  line.Purge();
+  WriteAll(caller, "after");
+  EXPECT_EQ(Received(line), "after");
+  EXPECT_FALSE(line.Lost());
+}
+
+// The idle wait asks only for what the line can take: with its room full it leaves a flood in
+// the kernel, yet still hears of a hang-up.
+TEST_F(SocketLineTest, AFullLineWaitsForRoomButNotForAHangUp) {
+  DescriptorLine line(DescriptorLineOptions{door, door});
+  const std::string flood(DescriptorLine::kInputAhead + 1000, 'f');
+  WriteAll(caller, flood);
+  line.Ready(POLLIN, 0);
+  EXPECT_EQ(line.Interest().in.events & POLLIN, 0) << "no room: no wake for input";
+  EXPECT_NE(line.Interest().in.events & POLLRDHUP, 0);
+  ::close(caller);
+  caller = -1;
+  line.Ready(POLLIN | POLLRDHUP, 0);
+  EXPECT_TRUE(line.Lost());
+  EXPECT_EQ(line.Interest().in.fd, -1);
 }
 
 TEST_F(SocketLineTest, AResetConnectionDropsTheCarrierWhenWriting) {

@@ -111,9 +111,11 @@ void LinuxWaits::WaitOnce(int64_t untilMs) {
   }
 }
 
+// Sending and taking in may themselves find the caller gone (a write that fails, an end of
+// file read): then there is nothing to wait for, and the program must hear of it now.
 void LinuxWaits::Step() {
   CheckHangup();
-  if (!FlushAll()) WaitOnce(INT64_MAX);
+  if (!FlushAll() && !HangupSignalled()) WaitOnce(INT64_MAX);
   CheckHangup();
 }
 

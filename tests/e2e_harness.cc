@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -255,7 +256,9 @@ void ScreenReader::Pump(int ms) {
 
 void ScreenReader::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = write(fd_, bytes.data(), bytes.size());
+    // A door that has gone must fail the test, not end it with SIGPIPE.
+    ssize_t n = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == ENOTSOCK) n = write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));
@@ -284,6 +287,7 @@ PtyProgram::PtyProgram(const ProgramOptions& options)
     }
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
       _exit(126);
+    signal(SIGPIPE, SIG_DFL);  // the test's own disposition is not the program's
     for (int sig : options.ignoredSignals) signal(sig, SIG_IGN);
     setenv("TERM", "xterm", 1);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);

@@ -2,14 +2,13 @@
 // as a terminal shows it, the keys as the program reads them, the mouse, the shell, and the
 // terminal's modes on every way out.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e_harness.h"
 
@@ -64,7 +63,7 @@ TEST(PlatformEndToEnd, KeysArriveAsThePcKeyboardGivesThem) {
 struct WayOut {
   const char* name;
   std::string keys;
-  int signal;  // sent after the keys, 0 none
+  int signal;    // sent after the keys, 0 none
   int exitCode;  // -1: ended by a signal
   int endSignal;
 };
@@ -121,6 +120,16 @@ TEST(PlatformEndToEnd, SignalsIgnoredAtTheStartStayIgnored) {
   EXPECT_EQ(s.p.ExitCode(), 0);
 }
 
+// An idle program has no fixed wake-up: the end of a lone Escape's wait must wake it, or the
+// key would wait for the next minute.
+TEST(PlatformEndToEnd, ALoneEscapeBecomesAKeyWhileTheProgramIdles) {
+  Started s(Probe());
+  s.p.Send("\x1b");
+  EXPECT_TRUE(s.p.WaitForText("KEYS 1B", 1000)) << s.p.Screen().RowText(20);
+  s.p.Send("q");
+  ASSERT_TRUE(s.p.WaitForExit());
+}
+
 TEST(PlatformEndToEnd, CtrlCIsAKeyNotASignal) {
   Started s(Probe());
   s.p.Send("\x03\x1c");
@@ -160,7 +169,8 @@ TEST(PlatformEndToEnd, ResizeRepaintsAndASmallerTerminalIsNotScrolled) {
   Started s(Probe());
   s.p.Resize(60, 20);
   const size_t mark = s.p.Received().size();
-  ASSERT_TRUE(s.p.WaitFor([&] { return s.p.Received().find("\x1b[2J", mark) != std::string::npos; }, 3000));
+  ASSERT_TRUE(
+      s.p.WaitFor([&] { return s.p.Received().find("\x1b[2J", mark) != std::string::npos; }, 3000));
   s.p.Pump(100);
   // Wider than the new size nothing is drawn, and nothing scrolled: row 1 is still row 1.
   EXPECT_EQ(s.p.Screen().Byte(2, 1), 1);
@@ -177,7 +187,8 @@ TEST(PlatformEndToEnd, ContinuedProgramRepaintsItsScreen) {
   tcsetattr(s.p.Fd(), TCSANOW, &cooked);
   const size_t mark = s.p.Received().size();
   s.p.Signal(SIGCONT);
-  ASSERT_TRUE(s.p.WaitFor([&] { return s.p.Received().find("\x1b[2J", mark) != std::string::npos; }, 3000));
+  ASSERT_TRUE(
+      s.p.WaitFor([&] { return s.p.Received().find("\x1b[2J", mark) != std::string::npos; }, 3000));
   EXPECT_TRUE(s.p.WaitFor([&] { return !CookedModes(s.p.Modes()); }, 3000));
   s.p.Send("z");
   EXPECT_TRUE(s.p.WaitForText("KEYS 7A"));

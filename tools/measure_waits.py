@@ -263,6 +263,103 @@ def arrow_key_times(node, keys):
     return times
 
 
+def memory_kb(pid, key):
+    for line in open("/proc/%d/status" % pid):
+        if line.startswith(key + ":"):
+            return int(line.split()[1])
+    return -1
+
+
+def flood_bytes(total):
+    """Random bytes, then endless escape sequences, then a telnet subnegotiation that never
+    ends, generated a block at a time. The random bytes leave out the menu's Q (which would end
+    the call), B and A (whose games pause for the computer's moves and so take a flood slowly)
+    and P (the sysop's paging)."""
+    import random
+    rng = random.Random(1994)
+    third = total // 3
+    made = 0
+    while made < third:
+        block = bytes(b for b in rng.randbytes(65536) if chr(b) not in "QqBbAaPp")
+        made += len(block)
+        yield block
+    made = 0
+    while made < third:
+        made += 65536
+        yield b"\x1b[" * 32768
+    yield b"\xff\xfa"
+    made = 0
+    while made < total - 2 * third:
+        made += 65536
+        yield b"x" * 65536
+
+
+def measure_flood(play, total):
+    """A telnet caller floods the door; its memory must stay flat and it must still answer."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    caller = socket.create_connection(listener.getsockname())
+    door, _ = listener.accept()
+    listener.close()
+    folder = tempfile.mkdtemp(prefix="tf")
+    os.set_inheritable(door.fileno(), True)
+    prepare(play, folder, door.fileno())
+    program = subprocess.Popen(["./TAVDOR"], cwd=folder, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               pass_fds=[door.fileno()], start_new_session=True)
+    door.close()
+    node = Node.__new__(Node)
+    node.caller, node.received, node.program, node.folder = caller, b"", program, folder
+    caller.setblocking(False)
+    node.reach_menu()
+    rss0 = memory_kb(program.pid, "VmRSS")
+    sent = 0
+    t0 = time.monotonic()
+    deadline = t0 + 600
+    for block in flood_bytes(total):
+        view = memoryview(block)
+        while view and program.poll() is None and time.monotonic() < deadline:
+            _, writable, _ = select.select([caller], [caller], [], 1.0)
+            try:
+                while True:
+                    node.received = node.received[-4096:] + caller.recv(1 << 20)
+            except (BlockingIOError, ConnectionError):
+                pass
+            if writable:
+                try:
+                    n = caller.send(view[:65536])
+                    sent += n
+                    view = view[n:]
+                except BlockingIOError:
+                    pass
+        if program.poll() is not None or time.monotonic() >= deadline:
+            break
+    elapsed = time.monotonic() - t0
+    alive = program.poll() is None
+    peak = memory_kb(program.pid, "VmHWM") if alive else -1
+    print("flood of %d bytes in %.0f s (%.1f MB/s): %s; resident %d kB before, peak %d kB"
+          % (sent, elapsed, sent / elapsed / 1e6, "still running" if alive else "ended",
+             rss0, peak))
+    if alive:
+        caller.send(b"\xff\xf0")  # the subnegotiation ends
+        node.settle(1.0)
+        answered = None
+        for key in (b"\r", b"N", b"\x1b", b" "):
+            ms = node.answer_ms(key, 5.0)
+            if ms is not None:
+                answered = (key, ms)
+                break
+            node.settle(0.5)
+        print("after the flood: %s" % ("a key answered in %.1f ms (%r)" % (answered[1], answered[0])
+                                        if answered else "no key answered"))
+        t = time.monotonic()
+        caller.close()
+        program.wait(15)
+        print("hang-up to exit: %.2f s, exit code %d" % (time.monotonic() - t, program.returncode))
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir", nargs="?", default="build")
@@ -270,11 +367,16 @@ def main():
     parser.add_argument("--windows", type=int, default=3)
     parser.add_argument("--nodes", type=int, default=100, help="idle doors beside the measured one")
     parser.add_argument("--keys", type=int, default=30)
+    parser.add_argument("--flood", type=int, default=0,
+                        help="bytes of random input, escape sequences and telnet to send (0: none)")
     args = parser.parse_args()
     play = os.path.join(args.build_dir, "play")
     if not os.path.exists(os.path.join(play, "TAVDOR")):
         sys.exit("no %s/TAVDOR: build the play folder first" % play)
 
+    if args.flood:
+        measure_flood(play, args.flood)
+        return
     scratch = tempfile.mkdtemp(prefix="tavdor_measure_")
     baseline = start_baseline(scratch)
     nodes = []

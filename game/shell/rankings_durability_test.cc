@@ -150,8 +150,16 @@ class RankingsDurabilityTest : public ScratchFolderTest {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // A sanitizer build's leak check cannot run under a tracer: it is left out here.
+    std::vector<std::string> variables = {"ASAN_OPTIONS=detect_leaks=0"};
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) variables.emplace_back(*e);
+    }
+    std::vector<char*> env;
+    for (std::string& v : variables) env.push_back(v.data());
+    env.push_back(nullptr);
     pid_t pid = -1;
-    EXPECT_EQ(::posix_spawnp(&pid, "strace", nullptr, nullptr, argv.data(), environ), 0)
+    EXPECT_EQ(::posix_spawnp(&pid, "strace", nullptr, nullptr, argv.data(), env.data()), 0)
         << "strace is needed (tools/install-deps.sh installs it)";
     int status = 0;
     if (pid > 0) {
