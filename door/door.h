@@ -120,7 +120,8 @@ class Door {
   void ShowMinutesLeft();
   void InactivityStep(InactivityWatch& watch);
 
-  // Sysop status line and function keys.
+  // Sysop status line and function keys. The status line's name and minutes, with what the
+  // caller is doing, also go to the platform for a sysop's monitor.
   void UpdateStatusLine();
   void ShowKeyHelp();
   void HandleSysopKey();
@@ -128,6 +129,11 @@ class Door {
   // Paging and chat.
   void PageSysop();
   void Chat();
+
+  // What the caller is doing (the menu, a game, the chat, paging), for a sysop's monitor's
+  // listing of the nodes.
+  void SetActivity(platform::CallActivity activity);
+  platform::CallActivity Activity() const { return status_.activity; }
 
   // The local side, for the game's own waits and the sysop-only texts.
   bool LocalKeyPressed();
@@ -156,5 +162,22 @@ class Door {
   bool utf8_ = false;
   Utf8Encoder encoder_;
   Utf8Decoder decoder_;
-  int pending_ = -1;  // a byte taken from the line and not yet read, or -1
+  int pending_ = -1;             // a byte taken from the line and not yet read, or -1
+  platform::CallStatus status_;  // as the status line last showed it
+};
+
+// What the caller does while this lives; afterwards what the caller did before.
+class ActivityScope {
+ public:
+  ActivityScope(Door& door, platform::CallActivity activity)
+      : door_(door), before_(door.Activity()) {
+    door_.SetActivity(activity);
+  }
+  ~ActivityScope() { door_.SetActivity(before_); }
+  ActivityScope(const ActivityScope&) = delete;
+  ActivityScope& operator=(const ActivityScope&) = delete;
+
+ private:
+  Door& door_;
+  platform::CallActivity before_;
 };

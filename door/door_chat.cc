@@ -155,6 +155,7 @@ void Door::Chat() {
     return;
   }
   const int16_t before = MinutesLeft();
+  ActivityScope chatting(*this, platform::CallActivity::kChat);
   Console().TextBackground(0);
 
   ClrScr();

@@ -18,6 +18,7 @@ std::string HourLabel(int hour) {
 }  // namespace
 
 void Door::PageSysop() {
+  ActivityScope paging(*this, platform::CallActivity::kPaging);
   SetColor(15, 0);
   ClrScr();
   WriteLn("");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "door/door.h"
 #include "door/scheduled_keys_test_support.h"
@@ -156,6 +157,25 @@ TEST(RemotePaging, TheSysopsF1DuringTheRingStartsTheChat) {
   EXPECT_TRUE(f.SentHas(" The SySop Wants To Chat  !!!! "));
   EXPECT_FALSE(f.SentHas(" No Response"));
   EXPECT_FALSE(f.door.ChatRequested);
+}
+
+// Paging, then the chat the sysop starts from it, then paging's end: each is reported for a
+// sysop's monitor as it begins and ends.
+TEST(RemotePaging, AMonitorLearnsOfThePagingAndTheChat) {
+  RemoteDoorFixture f;
+  f.Caller(100, "\r");
+  f.keys.ExtendedAt(8000, platform::scan::kF1);
+  f.keys.At(9000, "\x1b");
+  f.door.PageSysop();
+  using platform::CallActivity;
+  std::vector<CallActivity> reported;
+  for (const platform::CallStatus& status : f.fake.monitor.reports) {
+    if (reported.empty() || reported.back() != status.activity) reported.push_back(status.activity);
+  }
+  EXPECT_EQ(reported, (std::vector<CallActivity>{CallActivity::kMenu, CallActivity::kPaging,
+                                                 CallActivity::kChat, CallActivity::kPaging,
+                                                 CallActivity::kMenu}));
+  EXPECT_EQ(f.door.Activity(), CallActivity::kMenu);
 }
 
 TEST(RemotePaging, AnotherSysopKeyStopsTheRingWithoutEffect) {

@@ -20,8 +20,9 @@ void Door::UpdateStatusLine() {
     line += text;
     line += kSeparator;
   };
+  const int16_t minutesLeft = MinutesLeft();
   piece(" " + UserName + " ");
-  piece("Time:" + NumberText(MinutesLeft()));
+  piece("Time:" + NumberText(minutesLeft));
   piece("Baud " + std::to_string(GetBaud()));
   piece(TimeOfDayText());
   piece(DateText());
@@ -47,6 +48,15 @@ void Door::UpdateStatusLine() {
   console.TextBackground(0);
   console.Window(1, 1, 80, 24);
   console.GotoXY(x, y);
+
+  status_.name = UserName;
+  status_.minutesLeft = minutesLeft;
+  platform_.monitor.Report(status_);
+}
+
+void Door::SetActivity(platform::CallActivity activity) {
+  status_.activity = activity;
+  platform_.monitor.Report(status_);
 }
 
 void Door::ShowKeyHelp() {

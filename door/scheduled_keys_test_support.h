@@ -63,9 +63,9 @@ class ScheduledKeyboard : public platform::Keyboard {
 struct ScheduledDoorFixture {
   platform::FakePlatform fake;
   ScheduledKeyboard keys{fake.clock};
-  platform::Platform platform{fake.video,   fake.console, keys,           fake.clock,
-                              fake.speaker, fake.random,  fake.idle,      fake.child,
-                              fake.mouse,   fake.ports,   fake.exitChain, fake.system};
+  platform::Platform platform{fake.video,     fake.console, keys,       fake.clock,  fake.speaker,
+                              fake.random,    fake.idle,    fake.child, fake.mouse,  fake.ports,
+                              fake.exitChain, fake.system,  fake.lines, fake.errors, fake.monitor};
   SerialPort port{fake.ports, fake.exitChain};
   AnsiScreen screen{fake.console, fake.speaker, fake.clock};
   Door door{platform, screen, port};
@@ -130,7 +130,8 @@ struct RemoteDoorFixture {
   LineServicingIdle idle{fake.idle, serial.hardware};
   platform::Platform platform{fake.video,   fake.console,    keys,           clock,
                               fake.speaker, fake.random,     idle,           fake.child,
-                              fake.mouse,   serial.hardware, fake.exitChain, fake.system};
+                              fake.mouse,   serial.hardware, fake.exitChain, fake.system,
+                              fake.lines,   fake.errors,     fake.monitor};
   SerialPort port{serial.hardware, fake.exitChain};
   AnsiScreen screen{fake.console, fake.speaker, fake.clock};
   Door door{platform, screen, port};

@@ -1,7 +1,8 @@
 #pragma once
 // Test fakes of every platform interface: a virtual clock that a pause advances at once,
 // scripted keys, a fixed random seed, a recording speaker and shell, a scripted mouse, I/O
-// ports where no UART answers, and an error log that keeps its reports. FakePlatform owns one
+// ports where no UART answers, an error log that keeps its reports, and a monitor point that
+// keeps the call's status. FakePlatform owns one
 // of each.
 #include <deque>
 #include <functional>
@@ -249,6 +250,15 @@ class FakeErrorLog : public ErrorLog {
   void Report(std::string_view line) override { reports.emplace_back(line); }
 };
 
+// Counts the offers of the sysop's console and keeps every status reported.
+class FakeCallMonitor : public CallMonitor {
+ public:
+  int offers = 0;
+  std::vector<CallStatus> reports;
+  void Offer() override { ++offers; }
+  void Report(const CallStatus& status) override { reports.push_back(status); }
+};
+
 struct FakePlatform {
   VideoMemory video;
   FakeSpeaker speaker;
@@ -264,8 +274,9 @@ struct FakePlatform {
   FakeSystemInfo system;
   FakeLineBinding lines;
   FakeErrorLog errors;
-  Platform platform{video, console, keyboard, clock,     speaker, random, idle,
-                    child, mouse,   ports,    exitChain, system,  lines,  errors};
+  FakeCallMonitor monitor;
+  Platform platform{video, console, keyboard,  clock,  speaker, random, idle,   child,
+                    mouse, ports,   exitChain, system, lines,   errors, monitor};
 
   // The characters of one screen row between two columns, for assertions.
   std::string RowText(int row, int first = 1, int last = kScreenColumns) const {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/linux_call_monitor.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_error_log.h"
 #include "platform/linux_keyboard.h"
@@ -56,12 +57,13 @@ struct LinuxPlatform::Parts {
   SignalHandlers signals;
   VideoMemory video;
   LinuxTerminal terminal;  // draws from the console's cursor; it only keeps the reference here
-  LinuxSpeaker speaker{terminal};
+  LinuxSpeaker speaker{terminal, [this] { monitor.Bell(); }};
   TextConsole console{video, speaker};
   ExitChain exitChain;
   LinuxWaits waits{terminal, exitChain};
   LinuxErrorLog errors{terminal};
   LineNotingRegistry lineWaits{waits, errors};
+  LinuxCallMonitor monitor{video, console, terminal, waits};
   LinuxClock clock{waits};
   LinuxKeyboard keyboard{terminal, waits};
   LinuxRandom random;
@@ -82,7 +84,8 @@ struct LinuxPlatform::Parts {
                     exitChain,
                     system,
                     static_cast<LinuxSerialHardware&>(*ports),
-                    errors};
+                    errors,
+                    monitor};
 };
 
 namespace {
@@ -96,6 +99,7 @@ void AtExit() {
     LinuxPlatform::Parts* parts = running;
     running = nullptr;
     parts->exitChain.Run();
+    parts->monitor.End();
     parts->terminal.Close();
     parts->errors.TerminalClosed();
   }
@@ -116,6 +120,7 @@ LinuxPlatform::LinuxPlatform(LinuxPlatformOptions options)
 LinuxPlatform::~LinuxPlatform() {
   if (running == parts_.get()) running = nullptr;
   parts_->waits.FlushAll();
+  parts_->monitor.End();
   parts_->terminal.Close();
   parts_->errors.TerminalClosed();
 }

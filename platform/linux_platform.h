@@ -6,7 +6,8 @@
 // SIGHUP and SIGTERM note a hang-up; in local mode (no line in use) the next wait then runs the
 // exit chain and ends the program with exit code 0. exit() runs the exit chain too; the normal
 // end (this object destroyed) does not, since the objects that installed exit procedures
-// have closed themselves and are gone by then.
+// have closed themselves and are gone by then. A remote call's sysop's console is offered to
+// monitors on a Unix socket (linux_call_monitor.h), removed on every way out.
 #include <memory>
 
 #include "platform/platform.h"

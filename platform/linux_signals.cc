@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/hangup.h"
+#include "platform/socket_cleanup.h"
 #include "platform/terminal_mode.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ void OnContinue(int) {
 // runs again).
 void OnFatal(int sig) {
   RestoreActiveTerminal();
+  RemoveSocketNow();
   ::raise(sig);
 }
 

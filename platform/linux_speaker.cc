@@ -11,6 +11,7 @@ void LinuxSpeaker::Sound(int) {
   if (now - lastBellMs_ < kBellGapMs) return;
   lastBellMs_ = now;
   terminal_.Bell();
+  if (monitorBell_) monitorBell_();
 }
 
 }  // namespace platform

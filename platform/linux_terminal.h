@@ -59,6 +59,8 @@ class LinuxTerminal {
   bool HungUp();
 
   std::deque<uint8_t>& Keys() { return keys_.Queue(); }
+  // Keys of the local keyboard that came another way (a sysop's monitor), whole.
+  void AddKeys(std::string_view keys) { keys_.Push(keys); }
   void OnMouse(std::function<void(const MouseReport&)> handler) { onMouse_ = std::move(handler); }
   bool MouseWanted() const { return mouse_; }
 

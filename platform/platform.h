@@ -1,6 +1,7 @@
 #pragma once
 // Everything a program of the system reaches of the machine, handed down from main: the real
 // Linux implementations in the programs, the fakes of fake_platform.h in tests.
+#include "platform/call_monitor.h"
 #include "platform/child_program.h"
 #include "platform/clock.h"
 #include "platform/error_log.h"
@@ -35,6 +36,8 @@ struct Platform {
   LineBinding& lines = NoLineBinding();
   // The BBS's log: one line for each reason the door ends at start-up or cannot record a game.
   ErrorLog& errors = NoErrorLog();
+  // The sysop's console offered to a monitor at another terminal while a remote call lasts.
+  CallMonitor& monitor = NoCallMonitor();
 };
 
 }  // namespace platform

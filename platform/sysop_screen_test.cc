@@ -1,57 +1,16 @@
 #include "platform/sysop_screen.h"
 
-#include <vterm.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "platform/cp437.h"
 #include "platform/fake_platform.h"
+#include "platform/terminal_emulator_test_support.h"
 
 namespace platform {
 namespace {
-
-// A terminal emulator fed with what the mirror writes.
-class Emulator {
- public:
-  Emulator(int columns, int rows, bool autowrap) : vt_(vterm_new(rows, columns), vterm_free) {
-    vterm_set_utf8(vt_.get(), 1);
-    screen_ = vterm_obtain_screen(vt_.get());
-    vterm_screen_reset(screen_, 1);
-    if (!autowrap) Feed("\x1b[?7l");
-  }
-  void Feed(std::string_view bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
-  VTermScreenCell Cell(int column, int row) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    return cell;
-  }
-  // The character byte the cell shows (a blank reads as 20h).
-  int Byte(int column, int row) const {
-    const uint32_t ch = Cell(column, row).chars[0];
-    return ch == 0 ? 0x20 : UnicodeToCp437(ch);
-  }
-  VTermPos Cursor() const {
-    VTermPos pos;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &pos);
-    return pos;
-  }
-
- private:
-  std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
-  VTermScreen* screen_;
-};
-
-int Index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
-
-// The ANSI colour index the terminal should show for a PC colour number.
-int AnsiIndex(int pc) {
-  static const int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return order[pc & 7] + (pc & 8);
-}
 
 struct Rig {
   FakePlatform fake;
@@ -67,23 +26,6 @@ struct Rig {
     for (auto& b : fake.video.bytes) b = static_cast<uint8_t>(rng());
   }
 };
-
-// Every cell of the emulator shows what video memory holds, colours and blink included.
-void ExpectSameScreen(const Emulator& term, const VideoMemory& video, int columns = 80,
-                      int rows = 25) {
-  for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      const uint8_t ch = video.Char(column, row);
-      const uint8_t attr = video.Attr(column, row);
-      const VTermScreenCell cell = term.Cell(column, row);
-      ASSERT_EQ(term.Byte(column, row), ch == 0 ? 0x20 : ch) << column << "," << row;
-      ASSERT_EQ(Index(cell.fg), AnsiIndex(attr & 0x0F)) << column << "," << row;
-      ASSERT_EQ(Index(cell.bg), AnsiIndex((attr >> 4) & 0x07)) << column << "," << row;
-      ASSERT_EQ(cell.attrs.blink != 0, (attr & 0x80) != 0) << column << "," << row;
-      ASSERT_EQ(cell.attrs.bold, 0u);
-    }
-  }
-}
 
 class FullRepaintTest : public testing::TestWithParam<bool> {};
 
@@ -147,9 +89,9 @@ TEST(SysopScreenTest, AttributesBecomeSgrColours) {
     int fg, bg;
     bool blink;
   } cases[] = {
-      {0x07, 7, 0, false},   {0x0F, 15, 0, false},  {0x1E, 11, 4, false}, {0x70, 0, 7, false},
-      {0x4F, 15, 1, false},  {0x8C, 9, 0, true},    {0xF0, 0, 7, true},   {0x31, 4, 6, false},
-      {0x2A, 10, 2, false},  {0x5D, 13, 5, false},  {0x06, 3, 0, false},  {0xE9, 12, 3, true},
+      {0x07, 7, 0, false},  {0x0F, 15, 0, false}, {0x1E, 11, 4, false}, {0x70, 0, 7, false},
+      {0x4F, 15, 1, false}, {0x8C, 9, 0, true},   {0xF0, 0, 7, true},   {0x31, 4, 6, false},
+      {0x2A, 10, 2, false}, {0x5D, 13, 5, false}, {0x06, 3, 0, false},  {0xE9, 12, 3, true},
   };
   Rig rig;
   for (size_t i = 0; i < std::size(cases); ++i) {

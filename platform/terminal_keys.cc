@@ -9,14 +9,14 @@ void TerminalKeys::Feed(std::string_view bytes, std::vector<MouseReport>& mouse)
   std::string keys;
   decoder_.Feed(bytes, keys, mouse);
   if (decoder_.Partial()) partialSinceMs_ = nowMs_();
-  Enqueue(keys);
+  Push(keys);
 }
 
 void TerminalKeys::Expire() {
   if (WaitLeftMs() != 0) return;
   std::string keys;
   decoder_.Expire(keys);
-  Enqueue(keys);
+  Push(keys);
 }
 
 int TerminalKeys::WaitLeftMs() const {
@@ -31,7 +31,7 @@ void TerminalKeys::Clear() {
   decoder_.Expire(dropped);
 }
 
-void TerminalKeys::Enqueue(const std::string& keys) {
+void TerminalKeys::Push(std::string_view keys) {
   if (queue_.size() + keys.size() <= kQueueLimit)
     queue_.insert(queue_.end(), keys.begin(), keys.end());
 }

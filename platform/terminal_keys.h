@@ -30,11 +30,12 @@ class TerminalKeys {
   int WaitLeftMs() const;
 
   std::deque<uint8_t>& Queue() { return queue_; }
+  // Keys decoded elsewhere (a monitor's) join the queue, within its limit.
+  void Push(std::string_view keys);
   void Clear();
+  int64_t NowMs() const { return nowMs_(); }
 
  private:
-  void Enqueue(const std::string& keys);
-
   std::function<int64_t()> nowMs_;
   KeyDecoder decoder_;
   int64_t partialSinceMs_ = 0;

@@ -53,6 +53,9 @@ class HeadlessDoor {
     if (log_ >= 0) ::close(log_);
   }
   int Caller() const { return caller_; }
+  void Signal(int sig) {
+    if (pid_ > 0 && !exited_) ::kill(pid_, sig);
+  }
   // Everything on standard error once the program has ended, and its exit code (-1 when it
   // did not end in time).
   int WaitForExit(std::string& log, int timeoutMs) {

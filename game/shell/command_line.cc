@@ -13,9 +13,20 @@ const CommandLineOption* Find(std::span<const CommandLineOption> options, char l
   return nullptr;
 }
 
+// A node's number in a monitor's listing: a few digits.
+bool IsNodeNumber(std::string_view argument) {
+  return !argument.empty() && argument.size() <= 6 &&
+         argument.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 const CommandLineOption kTavdorOptions[] = {
     {'D', CommandLineOption::Value::kRequired, "DROPFILE|FOLDER",
      [](CommandLine& line, const std::string& value) { line.dropFile = value; }},
+    {'W', CommandLineOption::Value::kOptional, "N",
+     [](CommandLine& line, const std::string& value) {
+       line.watch = value.empty() ? 0 : std::stoi(value);
+     },
+     IsNodeNumber},
 };
 
 }  // namespace

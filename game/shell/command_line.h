@@ -14,6 +14,9 @@ struct CommandLine {
   std::vector<std::string> names;
   // -D: this call's drop file, or the folder that holds it (line 7 then names the file).
   std::optional<std::string> dropFile;
+  // -W [N]: a sysop's monitor of this door folder's running nodes, attached to the N-th of
+  // their listing, or 0 to choose from the listing.
+  std::optional<int> watch;
 };
 
 // One option: its letter (either case), whether it takes a value, and where the value goes.

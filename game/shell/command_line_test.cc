@@ -9,6 +9,7 @@ struct Case {
   bool valid;
   std::vector<std::string> names;
   std::optional<std::string> dropFile;
+  std::optional<int> watch = std::nullopt;
 };
 
 TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
@@ -27,6 +28,12 @@ TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
       {{"John", "-Smith"}, false, {}, none},  // never part of a name
       {{"-"}, false, {}, none},
       {{"--", "John"}, false, {}, none},
+      {{"-W"}, true, {}, none, 0},  // a monitor: choose from the listing
+      {{"-W", "2"}, true, {}, none, 2},
+      {{"-w12"}, true, {}, none, 12},
+      {{"-W", "Jane"}, true, {"Jane"}, none, 0},        // not a number: a name
+      {{"-W", "1234567"}, true, {"1234567"}, none, 0},  // too long for a node's number
+      {{"-Wx"}, false, {}, none},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -36,6 +43,7 @@ TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
     if (!line) continue;
     EXPECT_EQ(line->names, c.names) << shown;
     EXPECT_EQ(line->dropFile, c.dropFile) << shown;
+    EXPECT_EQ(line->watch, c.watch) << shown;
   }
 }
 
@@ -81,7 +89,8 @@ TEST(CommandLineTest, TheTableTakesFlagsAndOptionalValues) {
 
 TEST(CommandLineTest, TheUsageIsOneLine) {
   const std::string usage = UsageText();
-  EXPECT_EQ(usage, "Usage: TAVDOR [-D DROPFILE|FOLDER]  or  TAVDOR FIRST LAST");
+  EXPECT_EQ(usage, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST");
+  EXPECT_LT(usage.size() + 2, 80u) << "one row of the local screen, blanks around it";
 }
 
 }  // namespace

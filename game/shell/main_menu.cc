@@ -30,6 +30,7 @@ void Act(GameContext& context, const MenuChoices& choices, uint8_t key) {
   Door& door = context.door;
   GameState& game = context.game;
   auto play = [&] {
+    ActivityScope playing(door, platform::CallActivity::kGame);
     choices.chooseColors(context);
     if (door.Online() && !door.Aborted) choices.playGame(context);
   };

@@ -202,6 +202,27 @@ TEST(MainMenu, DispatchAndWhatEachPassResets) {
   EXPECT_TRUE(f.Shows(" [B]  BackGammon"));
 }
 
+// A sysop's monitor learns what the caller is doing: the menu, a game from the colour choice
+// on, paging, and the menu again after each.
+TEST(MainMenu, WhatTheCallerIsDoingIsReportedForAMonitor) {
+  LocalMenu f;
+  std::vector<platform::CallActivity> during;
+  f.choices.chooseColors = [&](GameContext& c) { during.push_back(c.door.Activity()); };
+  f.choices.playGame = [&](GameContext& c) { during.push_back(c.door.Activity()); };
+  f.keys.At(0, "bp\x1bq");
+  f.Run();
+  using platform::CallActivity;
+  EXPECT_EQ(during, (std::vector<CallActivity>{CallActivity::kGame, CallActivity::kGame}));
+  std::vector<CallActivity> reported;
+  for (const platform::CallStatus& status : f.fake.monitor.reports) {
+    if (reported.empty() || reported.back() != status.activity) reported.push_back(status.activity);
+  }
+  EXPECT_EQ(f.fake.monitor.reports.back().name, "Jane Caller");
+  EXPECT_EQ(reported, (std::vector<CallActivity>{CallActivity::kMenu, CallActivity::kGame,
+                                                 CallActivity::kMenu, CallActivity::kPaging,
+                                                 CallActivity::kMenu}));
+}
+
 TEST(MainMenu, PagingAndInstructionsComeBackToTheTitleScreen) {
   RemoteMenu f;
   f.door.UserName = "Jane Caller";

@@ -120,8 +120,10 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
   Door door(platform, screen, port);
   door.BeginCall();
 
+  // A monitor (-W) watches the nodes alone: given a caller's name or a drop file too, the
+  // command line is not understood.
   const std::optional<CommandLine> commandLine = ParseCommandLine(args);
-  if (!commandLine) {
+  if (!commandLine || commandLine->watch) {
     platform.console.WriteLn("");
     platform.console.WriteLn(" " + UsageText() + " ");
     return EndBeforeTheLine(door, config, UsageText());
@@ -179,6 +181,8 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
 
   if (door.Online()) {
     door.UpdateStatusLine();
+    // From the first question on, a sysop at another terminal may watch the call and act.
+    if (!door.Local) platform.monitor.Offer();
     if (!door.Local) ChooseCallerCharset(door, config);
     door.PurgeInput();
     if (door.Online()) door.StartMinute = door.MinuteOfDay();

@@ -110,18 +110,23 @@ TEST_F(Startup, LocalLogonInTheDropFileNamesDosAtTheGoodbye) {
 }
 
 TEST_F(Startup, AnUnknownOptionOrAMissingValueGivesTheUsage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-x"}, {"-D"}, {"John", "-Smith"}, {"-D", "-x"}}) {
+  // A monitor's -W with a caller's name or a drop file is no call either.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-x"},
+                                               {"-D"},
+                                               {"John", "-Smith"},
+                                               {"-D", "-x"},
+                                               {"-W", "Jane"},
+                                               {"-W", "2", "-D", "drop"}}) {
     platform::FakePlatform fresh;
     EXPECT_EQ(RunTavdor(fresh.platform, args), 1) << args[0];
     std::string screen;
     for (int row = 1; row <= 25; ++row) screen += fresh.RowText(row) + "\n";
-    EXPECT_NE(screen.find(" Usage: TAVDOR [-D DROPFILE|FOLDER]  or  TAVDOR FIRST LAST "),
+    EXPECT_NE(screen.find(" Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST "),
               std::string::npos)
         << screen;
-    EXPECT_EQ(
-        fresh.errors.reports,
-        std::vector<std::string>{"Usage: TAVDOR [-D DROPFILE|FOLDER]  or  TAVDOR FIRST LAST"});
+    EXPECT_EQ(fresh.errors.reports,
+              std::vector<std::string>{
+                  "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST"});
   }
 }
 
@@ -286,6 +291,31 @@ TEST_F(Startup, OnlyALocalRunClaimsTheTerminalForTheSysop) {
   }
 }
 
+// Only a remote call with its caller on the line offers the sysop's console to a monitor.
+TEST_F(Startup, NoConsoleIsOfferedWithoutACallersLine) {
+  const char* dorinfo = "BBS\r\nSYSOP\r\n\r\nCOM1\r\n2400 BAUD\r\n0\r\nJOHN\r\nSMITH\r\n";
+  const char* localLogon = "BBS\r\nSYSOP\r\n\r\nCOM0\r\n2400 BAUD\r\n0\r\nJOHN\r\nSMITH\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* dropFile;
+  };
+  for (const Case& c :
+       {Case{"local run", {"John"}, nullptr}, Case{"local logon in the drop file", {}, localLogon},
+        Case{"a port that does not open", {}, dorinfo}, Case{"no drop file", {}, nullptr}}) {
+    SCOPED_TRACE(c.name);
+    platform::FakePlatform run;
+    config.BbsDirectory = ".";
+    config.DropFileName = "DORINFO1.DEF";
+    ASSERT_TRUE(SaveConfig(config));
+    fs::remove(folder_ / "DORINFO1.DEF");
+    if (c.dropFile != nullptr) std::ofstream(folder_ / "DORINFO1.DEF") << c.dropFile;
+    run.keyboard.Type("Q");
+    RunTavdor(run.platform, c.args);
+    EXPECT_EQ(run.monitor.offers, 0);
+  }
+}
+
 // A remote call on COM1 of the simulated serial hardware, in a fresh folder with a drop file,
 // whose caller's terminal answers the door's cursor position request as the test says (or
 // not at all), then the ANSI question with "y" and the menu with "q".
@@ -316,7 +346,8 @@ struct RemoteCall {
   LineServicingIdle idle{fake.idle, serial.hardware};
   platform::Platform platform{fake.video,   fake.console,    fake.keyboard,  clock,
                               fake.speaker, fake.random,     idle,           fake.child,
-                              fake.mouse,   serial.hardware, fake.exitChain, fake.system};
+                              fake.mouse,   serial.hardware, fake.exitChain, fake.system,
+                              fake.lines,   fake.errors,     fake.monitor};
   // Each prompt is answered once, a moment after the caller was sent it.
   struct Answer {
     int64_t seenAt = -1;
@@ -359,4 +390,28 @@ TEST(RemoteStartup, TheCallersTerminalIsAskedUnlessTheConfigurationSays) {
     EXPECT_NE(call.fake.RowText(1).find("\xd2\xc4\xbf"), std::string::npos) << "the sysop's screen";
     EXPECT_TRUE(call.Sent(" Returning to Doors R US BBS"));
   }
+}
+
+// The remote call offers its console once it has its line, before the first question, and
+// every status line tells the monitor point who is on and the minutes left.
+TEST(RemoteStartup, ARemoteCallOffersItsConsoleToAMonitor) {
+  RemoteCall call("CP437", "");
+  int offersAtTheQuestion = -1;
+  auto poll = call.Line().onPoll;
+  call.Line().onPoll = [&] {
+    if (offersAtTheQuestion < 0 && call.Line().sent.find("(Y/n)") != std::string::npos) {
+      offersAtTheQuestion = call.fake.monitor.offers;
+    }
+    poll();
+  };
+  EXPECT_EQ(call.Run(), 0);
+  EXPECT_EQ(offersAtTheQuestion, 1);
+  EXPECT_EQ(call.fake.monitor.offers, 1);
+  ASSERT_FALSE(call.fake.monitor.reports.empty());
+  const platform::CallStatus& last = call.fake.monitor.reports.back();
+  EXPECT_EQ(last.name, "John Smith");
+  EXPECT_NE(call.fake.RowText(25).find("Time:" + std::to_string(last.minutesLeft)),
+            std::string::npos)
+      << call.fake.RowText(25);
+  EXPECT_EQ(last.activity, platform::CallActivity::kMenu);
 }

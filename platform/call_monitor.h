@@ -1,0 +1,38 @@
+#pragma once
+// The sysop's console offered to a monitor while a remote call lasts: a sysop at another
+// terminal (TAVDOR -W) sees the local screen and types as the local keyboard. The door says
+// when the call has its line and, with every status line, who is on, the minutes left and what
+// the caller is doing, which a monitor's listing of the nodes shows.
+#include <string>
+
+#include "platform/monitor_protocol.h"
+
+namespace platform {
+
+using CallActivity = monitor::Activity;
+
+struct CallStatus {
+  std::string name;
+  int minutesLeft = 0;
+  CallActivity activity = CallActivity::kMenu;
+};
+
+class CallMonitor {
+ public:
+  virtual ~CallMonitor() = default;
+  // The remote call has its line: from now on until the program ends a monitor may watch.
+  virtual void Offer() = 0;
+  // Kept for a monitor's question; nothing is sent for it.
+  virtual void Report(const CallStatus& status) = 0;
+};
+
+// The monitor point of a platform that offers none.
+inline CallMonitor& NoCallMonitor() {
+  static class : public CallMonitor {
+    void Offer() override {}
+    void Report(const CallStatus&) override {}
+  } none;
+  return none;
+}
+
+}  // namespace platform

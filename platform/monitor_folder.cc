@@ -1,0 +1,133 @@
+#include "platform/monitor_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// A folder a monitor may trust: a real folder (no link), not open to others, and owned by
+// this user (root may look into any user's).
+bool Trusted(const struct stat& st) {
+  if (!S_ISDIR(st.st_mode) || (st.st_mode & 077) != 0) return false;
+  const uid_t me = ::geteuid();
+  return st.st_uid == me || me == 0;
+}
+
+bool IsNodeName(const char* name) {
+  constexpr size_t kPrefix = 5;  // "node-"
+  if (std::strncmp(name, "node-", kPrefix) != 0 || name[kPrefix] == '\0') return false;
+  for (const char* p = name + kPrefix; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+  }
+  return std::strlen(name) <= kPrefix + 10;
+}
+
+}  // namespace
+
+std::string DoorFolderKey(const std::string& realFolder) {
+  // FNV-1a, 64 bits: stable across builds and machines that share the folder.
+  uint64_t hash = 14695981039346656037ULL;
+  for (unsigned char c : realFolder) {
+    hash ^= c;
+    hash *= 1099511628211ULL;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+std::vector<std::string> NodeFolders(const std::string& realFolder, const char* runtimeDir) {
+  std::vector<std::string> folders;
+  if (runtimeDir != nullptr && runtimeDir[0] == '/') {
+    folders.push_back(std::string(runtimeDir) + "/tavdor/" + DoorFolderKey(realFolder));
+  }
+  folders.push_back(realFolder + "/" + kNodeFolderName);
+  return folders;
+}
+
+std::string RealFolder(const std::string& folder) {
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
+int OpenPrivateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+OpenFolder OpenNodeFolder(const std::string& realFolder, const char* runtimeDir) {
+  const std::vector<std::string> folders = NodeFolders(realFolder, runtimeDir);
+  if (folders.size() > 1) {
+    // The runtime folder's "tavdor" holds one folder per door folder, and is private too.
+    const int parent = OpenPrivateFolder(std::string(runtimeDir) + "/tavdor");
+    if (parent >= 0) {
+      ::close(parent);
+      const int fd = OpenPrivateFolder(folders.front());
+      if (fd >= 0) return {fd, folders.front()};
+    }
+  }
+  const int fd = OpenPrivateFolder(folders.back());
+  return {fd, fd >= 0 ? folders.back() : std::string()};
+}
+
+std::string NodeSocketName(uint32_t pid) { return "node-" + std::to_string(pid); }
+
+std::optional<sockaddr_un> SocketAddress(int folderFd, const std::string& path,
+                                         const std::string& name) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string full = path + "/" + name;
+  if (full.size() >= sizeof address.sun_path) {
+    if (folderFd < 0) return std::nullopt;
+    full = "/proc/self/fd/" + std::to_string(folderFd) + "/" + name;
+    if (full.size() >= sizeof address.sun_path) return std::nullopt;
+  }
+  std::memcpy(address.sun_path, full.c_str(), full.size() + 1);
+  return address;
+}
+
+std::vector<NodeSocket> FindNodeSockets(const std::string& folder) {
+  std::vector<NodeSocket> found;
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0 || !Trusted(st)) return found;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return found;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsNodeName(entry->d_name)) continue;
+    struct stat socket;
+    if (::fstatat(::dirfd(dir), entry->d_name, &socket, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISSOCK(socket.st_mode)) {
+      continue;
+    }
+    found.push_back(NodeSocket{folder, entry->d_name,
+                               socket.st_mtim.tv_sec * 1000000000LL + socket.st_mtim.tv_nsec});
+  }
+  ::closedir(dir);
+  std::sort(found.begin(), found.end(), [](const NodeSocket& a, const NodeSocket& b) {
+    return a.madeNs != b.madeNs ? a.madeNs < b.madeNs : a.name < b.name;
+  });
+  return found;
+}
+
+}  // namespace platform

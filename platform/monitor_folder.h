@@ -1,0 +1,61 @@
+#pragma once
+// Where the nodes of one door folder offer their sysop's consoles: a folder only the door's
+// user may enter (0700, owned by that user, no link), one socket in it per running node,
+// named after the node's process. The runtime folder's ($XDG_RUNTIME_DIR/tavdor/<key of the
+// door folder>) when there is one, else ".tavdor-nodes" in the door folder. A monitor looks in
+// both, since the BBS may start the door without a runtime folder while the sysop's login
+// has one.
+//
+// Socket addresses are limited to 107 bytes; a longer path is reached through the folder's
+// open descriptor (/proc/self/fd/N/name).
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+inline constexpr const char* kNodeFolderName = ".tavdor-nodes";
+
+// The key that tells door folders apart inside the runtime folder: 16 hex digits of a hash
+// of the folder's real path.
+std::string DoorFolderKey(const std::string& realFolder);
+
+// The folders where the nodes of the door folder may offer their consoles, in the order a
+// node tries them; runtimeDir is $XDG_RUNTIME_DIR (null or not absolute: none).
+std::vector<std::string> NodeFolders(const std::string& realFolder, const char* runtimeDir);
+
+// The real path of a folder; empty when it has none.
+std::string RealFolder(const std::string& folder);
+
+// Opens a folder that only this user may enter, making it (0700) when it is missing and
+// closing it to others when it is ours; -1 when it cannot be used (not ours, a link, not a
+// folder).
+int OpenPrivateFolder(const std::string& path);
+struct OpenFolder {
+  int fd = -1;
+  std::string path;
+};
+// The first of the node folders that can be used, made as needed and opened; fd -1 when none.
+OpenFolder OpenNodeFolder(const std::string& realFolder, const char* runtimeDir);
+
+std::string NodeSocketName(uint32_t pid);
+
+// The address of a socket named name in the folder open as folderFd, at path.
+std::optional<sockaddr_un> SocketAddress(int folderFd, const std::string& path,
+                                         const std::string& name);
+
+struct NodeSocket {
+  std::string folder;
+  std::string name;
+  int64_t madeNs = 0;  // when the socket was made, for the listing's order
+};
+
+// The node sockets in a private folder, oldest first; nothing when the folder is missing or
+// not private.
+std::vector<NodeSocket> FindNodeSockets(const std::string& folder);
+
+}  // namespace platform
