@@ -3,20 +3,22 @@
 # at a time (default: half the cores), each from its own corpus kept outside the source tree
 # and the seed corpus in the source tree (<folder>/fuzz_corpus/<target>/). Ends with a table
 # of targets, executions, coverage and findings; exits 1 when the campaign found anything.
-#   tools/fuzz-campaign.sh MINUTES [JOBS]
+#   tools/fuzz-campaign.sh MINUTES [JOBS [TARGET...]]
 # TAVDOR_FUZZ_DIR chooses where the corpora, findings and logs live (default
 # ~/.cache/tavdor-fuzz): <dir>/corpus/<target>, <dir>/findings/<target>, <dir>/logs/<target>.log.
-# Every program in build-fuzz/fuzz/ is a target: adding one to the build adds it here.
+# Every program in build-fuzz/fuzz/ is a target (adding one to the build adds it here), unless
+# the command line names some.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 if [ $# -lt 1 ] || ! [[ $1 =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ]; then
-  echo "usage: tools/fuzz-campaign.sh MINUTES [JOBS]" >&2
+  echo "usage: tools/fuzz-campaign.sh MINUTES [JOBS [TARGET...]]" >&2
   exit 2
 fi
 minutes=$1
 jobs=${2:-$(( ($(nproc) + 1) / 2 ))}
+shift $(( $# < 2 ? $# : 2 ))
 dir=${TAVDOR_FUZZ_DIR:-$HOME/.cache/tavdor-fuzz}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
@@ -30,6 +32,12 @@ targets=()
 for f in build-fuzz/fuzz/*; do
   [ -x "$f" ] && targets+=("$(basename "$f")")
 done
+if [ $# -gt 0 ]; then
+  for name in "$@"; do
+    [ -x "build-fuzz/fuzz/$name" ] || { echo "no fuzz target $name" >&2; exit 2; }
+  done
+  targets=("$@")
+fi
 if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets in build-fuzz/fuzz" >&2
   exit 1
