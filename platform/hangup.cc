@@ -1,5 +1,9 @@
 #include "platform/hangup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace platform {
@@ -7,6 +11,17 @@ namespace {
 
 volatile std::sig_atomic_t callerGone = 0;
 volatile std::sig_atomic_t sighup = 0;
+int wakeRead = -1;
+int wakeWrite = -1;
+
+// Signal-safe.
+void Wake() {
+  if (wakeWrite < 0) return;
+  const int saved = errno;
+  const ssize_t written = ::write(wakeWrite, "!", 1);  // a full pipe already wakes
+  (void)written;
+  errno = saved;
+}
 
 std::function<bool()>& TerminalCheck() {
   static std::function<bool()> check;
@@ -27,13 +42,37 @@ bool HangupSignalled() {
   return callerGone != 0;
 }
 
-void SignalHangup() { callerGone = 1; }
-void SignalSighup() { sighup = 1; }
+void SignalHangup() {
+  callerGone = 1;
+  Wake();
+}
+
+void SignalSighup() {
+  sighup = 1;
+  Wake();
+}
+
+void OpenHangupWake() {
+  if (wakeRead >= 0) return;
+  int fds[2];
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  wakeRead = fds[0];
+  wakeWrite = fds[1];
+}
+
+int HangupWakeFd() { return wakeRead; }
+
+void DrainHangupWake() {
+  char bytes[64];
+  while (wakeRead >= 0 && ::read(wakeRead, bytes, sizeof bytes) > 0) {
+  }
+}
 void SetTerminalHangupCheck(std::function<bool()> check) { TerminalCheck() = std::move(check); }
 
 void ClearHangupForTest() {
   callerGone = 0;
   sighup = 0;
+  DrainHangupWake();
 }
 
 }  // namespace platform

@@ -17,4 +17,11 @@ void SignalSighup();  // a SIGHUP arrived; signal-safe
 void SetTerminalHangupCheck(std::function<bool()> check);
 void ClearHangupForTest();
 
+// A signal that comes just before a wait blocks in poll() would not cut that wait short: every
+// hang-up also makes this descriptor readable (a pipe, opened before the handlers are
+// installed), and every wait watches it. -1 until opened.
+void OpenHangupWake();
+int HangupWakeFd();
+void DrainHangupWake();
+
 }  // namespace platform

@@ -81,6 +81,7 @@ void InstallUnlessIgnored(int sig, void (*handler)(int), int flags) {
 }  // namespace
 
 SignalHandlers::SignalHandlers() {
+  OpenHangupWake();
   for (int sig : kHangupSignals) InstallUnlessIgnored(sig, OnHangup, 0);
   for (int sig : kFatalSignals) {
     const bool fromOutside = sig == SIGINT || sig == SIGQUIT;

@@ -95,10 +95,13 @@ void LinuxWaits::WaitOnce(int64_t untilMs) {
     at.push_back(slots);
   }
   timeout = std::clamp<int64_t>(timeout, 0, INT_MAX);
+  const size_t wakeAt = fds.size();
+  if (HangupWakeFd() >= 0) fds.push_back(pollfd{HangupWakeFd(), POLLIN, 0});
 
   const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(timeout));
   ++wakeups_;
   if (ready < 0) return;  // a signal: the caller looks at the hang-up flag
+  if (wakeAt < fds.size() && fds[wakeAt].revents != 0) DrainHangupWake();
   if (terminalFd >= 0) {
     const short events = fds[0].revents;
     if (events & POLLOUT) terminal_.Flush();

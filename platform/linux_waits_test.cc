@@ -35,23 +35,36 @@ class LineGoneWhileFlushing : public WaitSource {
   void Ready(short, short) override {}
 };
 
+// A signal that comes as the wait is about to block: the source notes it while the wait asks
+// what to watch, after the last look at the flag and before poll().
+class SignalJustBeforeThePoll : public WaitSource {
+ public:
+  bool Flush() override { return false; }
+  WaitInterest Interest() override {
+    SignalHangup();
+    return {};
+  }
+  void Ready(short, short) override {}
+};
+
 void Nothing(int) {}
 
-TEST(LinuxWaitsTest, ACallerFoundGoneWhileFlushingEndsTheStepAtOnce) {
+// One idle step with the source, a line in use and a headless terminal; how long it took, or
+// two seconds when it blocked (a signal then ends it).
+std::chrono::milliseconds StepWith(WaitSource& source) {
   ClearHangupForTest();
+  OpenHangupWake();
   VideoMemory video;
   SilentSpeaker speaker;
   TextConsole console(video, speaker);
-  LinuxTerminal terminal(video, console, false, -1);  // headless
+  LinuxTerminal terminal(video, console, false, -1);
   ExitChain chain;
   LinuxWaits waits(terminal, chain);
   int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
+  EXPECT_EQ(::pipe(pipeFds), 0);
   waits.UseLine(pipeFds[0]);  // a line is in use: a hang-up unwinds instead of exiting
-  LineGoneWhileFlushing line;
-  waits.Add(&line);
+  waits.Add(&source);
 
-  // Should the step block, a signal ends it after two seconds and the test fails.
   struct sigaction action {};
   action.sa_handler = Nothing;
   ::sigaction(SIGUSR1, &action, nullptr);
@@ -66,12 +79,21 @@ TEST(LinuxWaitsTest, ACallerFoundGoneWhileFlushingEndsTheStepAtOnce) {
   waits.Step();
   done = true;
   watchdog.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
   EXPECT_TRUE(HangupSignalled());
-  waits.Remove(&line);
+  waits.Remove(&source);
   ::close(pipeFds[0]);
   ::close(pipeFds[1]);
   ClearHangupForTest();
+  return took;
+}
+
+TEST(LinuxWaitsTest, AHangUpEndsTheStepAtOnce) {
+  LineGoneWhileFlushing goneWhileFlushing;
+  EXPECT_LT(StepWith(goneWhileFlushing).count(), 1000) << "found gone while the wait flushed";
+  SignalJustBeforeThePoll justBeforeThePoll;
+  EXPECT_LT(StepWith(justBeforeThePoll).count(), 1000) << "a signal just before poll()";
 }
 
 }  // namespace
