@@ -1,6 +1,6 @@
 #pragma once
-// End-to-end tests of the built TAVDOR in local mode run in a copy of the play folder as the
-// build ships it, so that a test changes nothing there.
+// End-to-end tests of the built TAVDOR in local mode run in a folder made from the distribution's
+// files (build/dist), never from build/play, where a sysop may have played and configured.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +15,7 @@ class PlayFolderTest : public ::testing::Test {
 
   void SetUp() override {
     namespace fs = std::filesystem;
-    for (const auto& entry : fs::directory_iterator(PLAY_DIR)) {
+    for (const auto& entry : fs::directory_iterator(DIST_DIR)) {
       if (entry.is_regular_file()) {
         fs::copy_file(entry.path(), folder / entry.path().filename().string());
       }

@@ -44,7 +44,7 @@ class RemoteCallTest : public ::testing::Test {
   TempFolder folder;
 
   void SetUp() override {
-    for (const auto& entry : fs::directory_iterator(PLAY_DIR)) {
+    for (const auto& entry : fs::directory_iterator(DIST_DIR)) {
       if (entry.is_regular_file())
         fs::copy_file(entry.path(), folder / entry.path().filename().string());
     }

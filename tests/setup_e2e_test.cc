@@ -1,4 +1,4 @@
-// The built setup program on a sysop's terminal: it installs the play folder's files into a
+// The built setup program on a sysop's terminal: it installs the distribution's files into a
 // new folder, edits the installed configuration with keys and mouse clicks, saves it and
 // quits, leaving the terminal as it found it.
 #include <gtest/gtest.h>
@@ -40,10 +40,11 @@ class SetupE2eTest : public ::testing::Test {
   std::string source;
 
   void SetUp() override {
-    // The play folder as the build ships it, copied so that the test changes nothing there.
+    // The distribution's files as the build makes them, copied so that the test changes nothing
+    // there.
     source = folder / "play";
     fs::create_directory(source);
-    for (const auto& entry : fs::directory_iterator(PLAY_DIR)) {
+    for (const auto& entry : fs::directory_iterator(DIST_DIR)) {
       if (entry.is_regular_file()) {
         fs::copy_file(entry.path(), source + "/" + entry.path().filename().string());
       }

@@ -40,7 +40,7 @@ class CallerTerminalTest : public ::testing::Test {
 
   e2e::BbsDoor Door(const Handover& h, const e2e::BbsCaller& caller = {}) {
     fs::create_directories(DoorFolder());
-    for (const auto& entry : fs::directory_iterator(PLAY_DIR)) {
+    for (const auto& entry : fs::directory_iterator(DIST_DIR)) {
       if (entry.is_regular_file())
         fs::copy_file(entry.path(), DoorFolder() + "/" + entry.path().filename().string());
     }

@@ -104,7 +104,7 @@ std::string Door32Config(const std::string& line6) {
 
 void CopyPlayFolder(const std::string& to) {
   fs::create_directories(to);
-  for (const auto& entry : fs::directory_iterator(PLAY_DIR)) {
+  for (const auto& entry : fs::directory_iterator(DIST_DIR)) {
     if (entry.is_regular_file()) {
       fs::copy_file(entry.path(), to + "/" + entry.path().filename().string(),
                     fs::copy_options::overwrite_existing);
@@ -400,7 +400,7 @@ TEST_F(HeadlessDoorE2eTest, AStartUpFailureIsOneLineOnStandardErrorAndNothingFor
   EXPECT_EQ(e2e::ReceivedUntilEnd(program.Caller()), "");
 
   fs::remove(door + "/DORINFO1.DEF");
-  TempFolder::Write(door + "/TAVDOR.CFG", TempFolder::Read(std::string(PLAY_DIR) + "/TAVDOR.CFG"));
+  TempFolder::Write(door + "/TAVDOR.CFG", TempFolder::Read(std::string(DIST_DIR) + "/TAVDOR.CFG"));
   e2e::HeadlessDoor noDropFile(door, {"-D", door + "/node9"});
   EXPECT_EQ(noDropFile.WaitForExit(log, kWaitMs), 1);
   EXPECT_EQ(log, "TAVDOR: No USER file " + door + "/node9 ... Execution Halted\n");
