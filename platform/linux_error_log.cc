@@ -72,6 +72,10 @@ bool IsCallersLine(int errFd, const CallersLine& line) {
   return line.fd < 0 && IsSocketOrTerminal(0) && (SameOpenFile(errFd, 0) || SameOpenFile(errFd, 1));
 }
 
+bool IsCallersSocket(int errFd, const CallersLine& line) {
+  return !TerminalDevice(errFd) && IsCallersLine(errFd, CallersLine{line.fd, std::nullopt});
+}
+
 std::string LogSafe(std::string_view text) {
   std::string safe;
   for (size_t i = 0; i < text.size();) {
@@ -93,21 +97,36 @@ std::string LogSafe(std::string_view text) {
 LinuxErrorLog::LinuxErrorLog(const LinuxTerminal& terminal, int fd)
     : terminal_(terminal), fd_(fd) {}
 
-void LinuxErrorLog::Report(std::string_view line) {
-  if (IsCallersLine(fd_, line_)) return;
+void LinuxErrorLog::Report(std::string_view line) { Send(line, false); }
+
+void LinuxErrorLog::ReportStartFailure(std::string_view line) { Send(line, true); }
+
+bool LinuxErrorLog::Suppressed(bool startFailure) const {
+  return startFailure ? IsCallersSocket(fd_, line_) : IsCallersLine(fd_, line_);
+}
+
+void LinuxErrorLog::Send(std::string_view line, bool startFailure) {
+  if (Suppressed(startFailure)) return;
   std::string text = LogSafe(line) + "\n";
   if (!terminalClosed_ && terminal_.IsThisTerminal(fd_)) {
-    held_.push_back(std::move(text));
+    held_.push_back({std::move(text), startFailure});
     return;
   }
   Write(text);
 }
 
+bool LinuxErrorLog::HoldsStartFailure() const {
+  for (const Held& held : held_) {
+    if (held.startFailure) return true;
+  }
+  return false;
+}
+
 void LinuxErrorLog::TerminalClosed() {
   terminalClosed_ = true;
   // Whose the terminal is may have become known since.
-  if (!IsCallersLine(fd_, line_)) {
-    for (const std::string& text : held_) Write(text);
+  for (const Held& held : held_) {
+    if (!Suppressed(held.startFailure)) Write(held.text);
   }
   held_.clear();
 }

@@ -27,6 +27,10 @@ struct CallersLine {
 
 // Whether descriptor errFd is the caller's line by the rule above.
 bool IsCallersLine(int errFd, const CallersLine& line);
+// Whether errFd is the caller's line and not a terminal: a socket (or pipe) that carries the
+// call, which a start-up failure never goes to. A terminal may be a sysop's console as well
+// as a caller's, so a start-up failure is written to it.
+bool IsCallersSocket(int errFd, const CallersLine& line);
 
 // The text as it may go to a log or a terminal: control characters and bytes that are not
 // UTF-8 become "?", so nothing read from a file can act on the terminal that shows the log.
@@ -37,21 +41,32 @@ class LinuxErrorLog : public ErrorLog {
   explicit LinuxErrorLog(const LinuxTerminal& terminal, int fd = 2);
 
   void Report(std::string_view line) override;
+  void ReportStartFailure(std::string_view line) override;
   // The caller's line now reads this descriptor (standard input and output when it is 0).
   void LineInUse(int fd) { line_.fd = fd; }
   // Whether the caller is at one of the program's own terminals, as the run has found.
   void CallerAtTerminal(bool atTerminal) { line_.atTerminal = atTerminal; }
   // The sysop's terminal is back in its own modes: reports held for it go out now.
   void TerminalClosed();
+  // A start-up failure waits for the sysop's terminal: the screen that shows it too is
+  // cleared at the end, so that the reason stands there once.
+  bool HoldsStartFailure() const;
 
  private:
+  struct Held {
+    std::string text;
+    bool startFailure;
+  };
+  // Writes the line now, or holds it while the door draws on the terminal it would land on.
+  void Send(std::string_view line, bool startFailure);
+  bool Suppressed(bool startFailure) const;
   void Write(const std::string& line);
 
   const LinuxTerminal& terminal_;
   int fd_;
   CallersLine line_;
   bool terminalClosed_ = false;
-  std::vector<std::string> held_;
+  std::vector<Held> held_;
 };
 
 }  // namespace platform

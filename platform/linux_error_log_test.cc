@@ -213,5 +213,36 @@ TEST_F(LinuxErrorLogTest, AReportForTheSysopsTerminalWaitsUntilItIsGivenBack) {
             std::string::npos);
 }
 
+// A reason to end at start-up answers a sysop at a console too: it goes to a terminal that
+// may be the caller's, never to the caller's socket; other reports keep off both.
+TEST_F(LinuxErrorLogTest, AStartUpFailureGoesToAnyTerminalButNotTheCallersSocket) {
+  struct Case {
+    const char* what;
+    bool socketLine;  // the caller's line is a socket on the error descriptor
+    bool callerAtTerminal;
+    bool failureWritten;
+    bool reportWritten;
+  };
+  for (const Case& c : {
+           Case{"a terminal that is the caller's", false, true, true, false},
+           Case{"a terminal that is the sysop's", false, false, true, true},
+           Case{"the caller's socket", true, false, false, false},
+       }) {
+    SCOPED_TRACE(c.what);
+    Pair pty = Pair::Terminal(), line = Pair::Socket();
+    StandardStreams door(pty.b, pty.b);  // the door runs on the terminal
+    LinuxTerminal headless(video, console, false, -1);
+    const int err = c.socketLine ? line.a : pty.b;
+    LinuxErrorLog errors(headless, err);
+    errors.LineInUse(c.socketLine ? line.a : -1);
+    errors.CallerAtTerminal(c.callerAtTerminal);
+    errors.ReportStartFailure("TAVDOR: No USER file door.sys ... Execution Halted");
+    errors.Report("TAVDOR: the game could not be recorded");
+    const std::string written = ReadAvailable(c.socketLine ? line.b : pty.a);
+    EXPECT_EQ(written.find("No USER file") != std::string::npos, c.failureWritten) << written;
+    EXPECT_EQ(written.find("recorded") != std::string::npos, c.reportWritten) << written;
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -100,6 +100,7 @@ void AtExit() {
     running = nullptr;
     parts->exitChain.Run();
     parts->monitor.End();
+    if (parts->errors.HoldsStartFailure()) parts->terminal.ClearAtClose();
     parts->terminal.Close();
     parts->errors.TerminalClosed();
   }
@@ -121,6 +122,7 @@ LinuxPlatform::~LinuxPlatform() {
   if (running == parts_.get()) running = nullptr;
   parts_->waits.FlushAll();
   parts_->monitor.End();
+  if (parts_->errors.HoldsStartFailure()) parts_->terminal.ClearAtClose();
   parts_->terminal.Close();
   parts_->errors.TerminalClosed();
 }

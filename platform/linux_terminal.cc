@@ -124,6 +124,8 @@ void LinuxTerminal::Flush() {
   bell_ = false;
   if (out_.empty()) return;
   ++stats_.flushes;
+  const SysopScreen::Farewell farewell = screen_.LeaveRows();
+  mode_->SetFarewellRows(farewell.eraseRow, farewell.cursorRow);
   pending_.swap(out_);
   WriteOut(pending_);
   for (int waited = 0; !pending_.empty() && fd_ >= 0 && waited < kLiveTerminalWaitMs;
@@ -242,7 +244,14 @@ void LinuxTerminal::Close() {
     DrainPending();
     Flush();
     DrainPending();
-    if (mode_) mode_->Leave("\r\n");
+    // The terminal as the sysop had it before the program: no status line left, the prompt
+    // below the last line written.
+    const SysopScreen::Farewell farewell = screen_.LeaveRows();
+    char bytes[kFarewellBytes + 1];
+    bytes[FormatFarewell(farewell.eraseRow, farewell.cursorRow, bytes)] = '\0';
+    if (mode_) {
+      mode_->Leave(clearAtClose_ ? "\x1b[H\x1b[2J" : farewell.cursorRow > 0 ? bytes : "\r\n");
+    }
     taken_ = false;
   }
   closed_ = true;

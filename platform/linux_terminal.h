@@ -70,8 +70,10 @@ class LinuxTerminal {
   void Resume();
   // The terminal is the caller's line: give it up for good, leaving its modes as they were.
   void GiveUp();
-  // Flushes the last screen and restores the terminal for good, the prompt below the screen.
+  // Flushes the last screen and restores the terminal for good, the prompt below the screen
+  // (the status line erased), or on a cleared screen after ClearAtClose.
   void Close();
+  void ClearAtClose() { clearAtClose_ = true; }
 
   const Stats& stats() const { return stats_; }
 
@@ -88,6 +90,7 @@ class LinuxTerminal {
   bool taken_ = false;
   bool closed_ = false;  // restored for the program's end: never taken again
   bool held_ = false;
+  bool clearAtClose_ = false;
   std::unique_ptr<TerminalMode> mode_;
   SysopScreen screen_;
   TerminalKeys keys_;

@@ -107,3 +107,29 @@ void SysopScreen::Render(std::string& out) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+SysopScreen::Farewell SysopScreen::LeaveRows() const {
+  const auto blank = [this](int row) {
+    for (int column = 1; column <= std::min(columns_, kScreenColumns); ++column) {
+      const int offset = VideoMemory::Offset(column, row);
+      const uint8_t ch = shown_[offset];
+      const bool background = (shown_[offset + 1] & 0x70) != 0;
+      if ((ch != ' ' && ch != 0 && ch != 0xFF) || background) return false;
+    }
+    return true;
+  };
+  Farewell farewell;
+  const int statusRow = kScreenRows;
+  if (!valid_) return farewell;
+  if (statusRow <= rows_) farewell.eraseRow = statusRow;
+  int last = 0;
+  for (int row = std::min(statusRow - 1, rows_); row >= 1 && last == 0; --row) {
+    if (!blank(row)) last = row;
+  }
+  farewell.cursorRow = std::min(last + 1, rows_);
+  return farewell;
+}
+
+}  // namespace platform

@@ -31,6 +31,16 @@ class SysopScreen {
   // Appends the bytes that bring the terminal up to date; nothing when nothing changed.
   void Render(std::string& out);
 
+  // How the terminal is left at the program's end, from what it shows: the status line's row
+  // (the last of video memory) erased, so that no caller's name or time stays behind, and the
+  // cursor at the start of the first row below the last one that shows anything, where the
+  // shell's prompt follows. Rows beyond the terminal's are 0.
+  struct Farewell {
+    int eraseRow = 0;
+    int cursorRow = 0;
+  };
+  Farewell LeaveRows() const;
+
  private:
   void MoveTo(int column, int row, std::string& out);
   void SetAttr(uint8_t attr, std::string& out);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <initializer_list>
 
 namespace platform {
 namespace {
@@ -21,6 +22,8 @@ struct ActiveTerminal {
   int fd = -1;
   bool mouse = false;
   termios saved{};
+  volatile std::sig_atomic_t eraseRow = 0;
+  volatile std::sig_atomic_t cursorRow = 0;
 };
 ActiveTerminal active;
 
@@ -53,6 +56,8 @@ void Register(int fd, bool mouse, const termios& saved) {
   active.fd = fd;
   active.mouse = mouse;
   active.saved = saved;
+  active.eraseRow = 0;
+  active.cursorRow = 0;
   active.registered = 1;
 }
 
@@ -73,14 +78,46 @@ termios RawModes(termios t) {
   return t;
 }
 
+// Appends ESC [ row ; 1 H.
+int AppendMove(int row, char* out) {
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + row % 10);
+    row /= 10;
+  } while (row > 0 && n < 6);
+  int length = 0;
+  out[length++] = '\x1b';
+  out[length++] = '[';
+  while (n > 0) out[length++] = digits[--n];
+  for (const char c : {';', '1', 'H'}) out[length++] = c;
+  return length;
+}
+
 }  // namespace
+
+int FormatFarewell(int eraseRow, int cursorRow, char* out) {
+  int length = 0;
+  if (eraseRow > 0) {
+    length += AppendMove(eraseRow, out + length);
+    for (const char c : {'\x1b', '[', '2', 'K'}) out[length++] = c;
+  }
+  if (cursorRow > 0) length += AppendMove(cursorRow, out + length);
+  return length;
+}
 
 void RestoreActiveTerminal() {
   if (!active.registered) return;
   const int savedErrno = errno;
   if (active.mouse) WriteRaw(active.fd, kMouseOff, sizeof kMouseOff - 1);
   WriteRaw(active.fd, kLeave, sizeof kLeave - 1);
-  WriteRaw(active.fd, "\r\n", 2);
+  if (active.cursorRow > 0) {
+    char farewell[kFarewellBytes];
+    WriteRaw(active.fd, farewell,
+             static_cast<size_t>(FormatFarewell(active.eraseRow, active.cursorRow, farewell)));
+  } else {
+    WriteRaw(active.fd, "\r\n", 2);
+  }
   ::tcsetattr(active.fd, TCSANOW, &active.saved);
   errno = savedErrno;
 }
@@ -88,6 +125,14 @@ void RestoreActiveTerminal() {
 TerminalMode::TerminalMode(int fd, bool mouse) : fd_(fd), mouse_(mouse) {}
 
 TerminalMode::~TerminalMode() { Leave(); }
+
+void TerminalMode::SetFarewellRows(int eraseRow, int cursorRow) {
+  if (!active_ || !active.registered || active.fd != fd_) return;
+  // A handler in between sees the old cursor row with the new erase row at worst: both rows
+  // of one screen or the other, never a row that is not the terminal's.
+  active.eraseRow = eraseRow;
+  active.cursorRow = cursorRow;
+}
 
 void TerminalMode::WriteAll(const char* text) { WriteRaw(fd_, text, std::strlen(text)); }
 

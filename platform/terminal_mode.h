@@ -25,6 +25,10 @@ class TerminalMode {
   // example a line feed that leaves the shell's prompt below the last screen).
   void Leave(const char* farewell = "");
   bool Active() const { return active_; }
+  // Where a restore from a signal or exit handler leaves the terminal: the row to erase (the
+  // status line) and the row for the cursor, 0 for none; with no cursor row it ends with a
+  // line feed.
+  void SetFarewellRows(int eraseRow, int cursorRow);
 
  private:
   void WriteAll(const char* text);
@@ -36,9 +40,14 @@ class TerminalMode {
   termios saved_{};
 };
 
-// Restores the active terminal's saved modes and undoes our settings, ending with a line
-// feed; async-signal-safe. The terminal stays registered, so that a job-control stop can
+// Restores the active terminal's saved modes and undoes our settings, ending with the
+// farewell rows set (else a line feed); async-signal-safe. The terminal stays registered, so that a job-control stop can
 // restore it and Reenter take it back.
 void RestoreActiveTerminal();
+
+// The bytes that erase eraseRow and put the cursor at the start of cursorRow (0: neither);
+// async-signal-safe, into a buffer of at least kFarewellBytes.
+constexpr int kFarewellBytes = 32;
+int FormatFarewell(int eraseRow, int cursorRow, char* out);
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/keyboard.h"
-#include "setup/scripted_input.h"
 #include "platform/temp_folder.h"
+#include "setup/scripted_input.h"
 
 namespace {
 

@@ -396,7 +396,8 @@ TEST_F(HeadlessDoorE2eTest, AStartUpFailureIsOneLineOnStandardErrorAndNothingFor
   e2e::HeadlessDoor program(door, {});
   std::string log;
   EXPECT_EQ(program.WaitForExit(log, kWaitMs), 1);
-  EXPECT_EQ(log, "TAVDOR: No Config file ...\"TAVDOR.CFG\" in " + door + "... Execution Halted\n");
+  EXPECT_EQ(log, "TAVDOR: No Config file ...\"TAVDOR.CFG\" in " + door +
+                     "... Execution Halted (run ./setup in this folder)\n");
   EXPECT_EQ(e2e::ReceivedUntilEnd(program.Caller()), "");
 
   fs::remove(door + "/DORINFO1.DEF");
@@ -425,8 +426,9 @@ TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
     EXPECT_EQ(log, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST\n")
         << args[0];
   }
-  // Started on a terminal that may be the caller's, the door shows it nothing of its own; with
-  // the line on a serial device, the terminal is the sysop's and the usage stands on it.
+  // Started on a terminal, the door cannot tell a sysop's console from a caller's: the usage
+  // is the one line on standard error there, and nothing else is drawn; with the line on a
+  // serial device, the terminal is the sysop's, the usage stands on it once as well.
   for (const bool serialLine : {false, true}) {
     SCOPED_TRACE(serialLine ? "a serial line" : "on the caller's terminal");
     int master = -1, slave = -1;
@@ -442,12 +444,13 @@ TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
     e2e::PtyProgram terminal(options);
     ASSERT_TRUE(terminal.WaitForExit(kWaitMs));
     EXPECT_EQ(terminal.ExitCode(), 1);
+    const std::string usage = "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST";
+    const std::string shown = terminal.Screen().Text();
+    EXPECT_NE(shown.find(usage), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(usage), shown.rfind(usage)) << "once\n" << shown;
     if (!serialLine) {
-      EXPECT_EQ(terminal.Received().find("Usage"), std::string::npos) << terminal.Received();
+      EXPECT_EQ(terminal.Received(), usage + "\r\n") << "nothing drawn";
     } else {
-      EXPECT_TRUE(terminal.Screen().Contains(
-          " Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST"))
-          << terminal.Screen().Text();
       fs::remove(door + "/COM1");
       ::close(master);
       ::close(slave);

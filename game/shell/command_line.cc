@@ -21,13 +21,40 @@ bool IsNodeNumber(std::string_view argument) {
 
 const CommandLineOption kTavdorOptions[] = {
     {'D', CommandLineOption::Value::kRequired, "DROPFILE|FOLDER",
-     [](CommandLine& line, const std::string& value) { line.dropFile = value; }},
+     [](CommandLine& line, const std::string& value) { line.dropFile = value; }, nullptr,
+     "this call's drop file, or the node's folder that holds it"},
     {'W', CommandLineOption::Value::kOptional, "N",
      [](CommandLine& line, const std::string& value) {
        line.watch = value.empty() ? 0 : std::stoi(value);
      },
-     IsNodeNumber},
+     IsNodeNumber, "the sysop watches the running nodes, or node N at once"},
 };
+
+// The answers that end the program at once, in the forms GNU programs take.
+bool IsHelp(std::string_view argument) {
+  return argument == "--help" || argument == "-h" || argument == "-H";
+}
+bool IsVersion(std::string_view argument) {
+  return argument == "--version" || argument == "-V" || argument == "-v";
+}
+
+std::string OptionForm(const CommandLineOption& option) {
+  std::string form = std::string("-") + option.letter;
+  if (option.value == CommandLineOption::Value::kRequired) {
+    form += std::string(" ") + option.valueName;
+  } else if (option.value == CommandLineOption::Value::kOptional) {
+    form += std::string(" [") + option.valueName + "]";
+  }
+  return form;
+}
+
+// One line of the help: the form in a column of its own, then what it does.
+std::string HelpLine(const std::string& form, const std::string& what) {
+  constexpr size_t kColumn = 22;
+  std::string line = "  " + form;
+  line += form.size() + 2 < kColumn ? std::string(kColumn - form.size() - 2, ' ') : "  ";
+  return line + what + "\n";
+}
 
 }  // namespace
 
@@ -39,6 +66,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   CommandLine line;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& argument = args[i];
+    if (IsHelp(argument)) {
+      line.help = true;
+      continue;
+    }
+    if (IsVersion(argument)) {
+      line.version = true;
+      continue;
+    }
     if (!IsOption(argument)) {
       line.names.push_back(argument);
       continue;
@@ -82,18 +117,23 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 
 std::string UsageText(std::span<const CommandLineOption> options) {
   std::string text = "Usage: TAVDOR";
-  for (const CommandLineOption& option : options) {
-    text += " [-";
-    text += option.letter;
-    if (option.value == CommandLineOption::Value::kRequired) {
-      text += std::string(" ") + option.valueName;
-    } else if (option.value == CommandLineOption::Value::kOptional) {
-      text += std::string(" [") + option.valueName + "]";
-    }
-    text += "]";
-  }
+  for (const CommandLineOption& option : options) text += " [" + OptionForm(option) + "]";
   // Short enough for one row of the local screen.
   return text + "  or  TAVDOR FIRST LAST";
 }
 
 std::string UsageText() { return UsageText(TavdorOptions()); }
+
+std::string HelpText(std::span<const CommandLineOption> options) {
+  std::string text = UsageText(options) + "\n";
+  text += "A backgammon and acey-deucey door: a BBS starts it in the door's folder.\n";
+  for (const CommandLineOption& option : options) text += HelpLine(OptionForm(option), option.help);
+  text += HelpLine("FIRST LAST", "a local game at this terminal, under that name");
+  text += HelpLine("-h, --help", "this text");
+  text += HelpLine("-V, --version", "the version");
+  text += "With no argument the door reads the drop file that TAVDOR.CFG names.\n";
+  text += "TAVDOR.DOC in the door's folder tells more; setup installs and configures it.\n";
+  return text;
+}
+
+std::string HelpText() { return HelpText(TavdorOptions()); }

@@ -17,6 +17,9 @@ struct CommandLine {
   // -W [N]: a sysop's monitor of this door folder's running nodes, attached to the N-th of
   // their listing, or 0 to choose from the listing.
   std::optional<int> watch;
+  // --help or -h, --version or -V: the program answers and ends, whatever else is given.
+  bool help = false;
+  bool version = false;
 };
 
 // One option: its letter (either case), whether it takes a value, and where the value goes.
@@ -29,6 +32,7 @@ struct CommandLineOption {
   const char* valueName;  // for the usage line
   void (*apply)(CommandLine& line, const std::string& value);
   bool (*accepts)(std::string_view argument) = nullptr;  // for an optional value
+  const char* help = "";  // what the option does, in a few words, for --help
 };
 
 // The options TAVDOR takes.
@@ -43,3 +47,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 // The one-line usage message for the options.
 std::string UsageText(std::span<const CommandLineOption> options);
 std::string UsageText();
+
+// What --help prints: the usage line, a line for each option and the local form, and where
+// to read more. Lines end with a line feed.
+std::string HelpText(std::span<const CommandLineOption> options);
+std::string HelpText();

@@ -93,4 +93,52 @@ TEST(CommandLineTest, TheUsageIsOneLine) {
   EXPECT_LT(usage.size() + 2, 80u) << "one row of the local screen, blanks around it";
 }
 
+// --help and --version in the forms GNU programs take, anywhere among valid arguments.
+TEST(CommandLineTest, HelpAndVersion) {
+  struct Row {
+    std::vector<std::string> args;
+    bool help, version;
+  };
+  const Row rows[] = {
+      {{"--help"}, true, false},       {{"-h"}, true, false},
+      {{"-H"}, true, false},           {{"--version"}, false, true},
+      {{"-V"}, false, true},           {{"-D", "drop", "--help"}, true, false},
+      {{"Jane", "Doe"}, false, false}, {{"--helpme"}, false, false},
+  };
+  for (const Row& r : rows) {
+    const std::optional<CommandLine> line = ParseCommandLine(r.args);
+    if (r.args[0] == "--helpme") {
+      EXPECT_FALSE(line.has_value()) << "an unknown long option";
+      continue;
+    }
+    ASSERT_TRUE(line.has_value()) << r.args[0];
+    EXPECT_EQ(line->help, r.help) << r.args[0];
+    EXPECT_EQ(line->version, r.version) << r.args[0];
+    EXPECT_TRUE(line->names.empty() || !r.help) << r.args[0];
+  }
+}
+
+// The help: the usage line, then one line per option of the table with its words, the local
+// form, and where to read more.
+TEST(CommandLineTest, TheHelpHasALineForEachOption) {
+  const std::string help = HelpText();
+  EXPECT_EQ(help.rfind(UsageText() + "\n", 0), 0u) << help;
+  for (const CommandLineOption& option : TavdorOptions()) {
+    const std::string start = std::string("\n  -") + option.letter + " ";
+    const size_t at = help.find(start);
+    ASSERT_NE(at, std::string::npos) << option.letter << "\n" << help;
+    const std::string row = help.substr(at + 1, help.find('\n', at + 1) - at - 1);
+    EXPECT_NE(row.find(option.help), std::string::npos) << row;
+    EXPECT_GT(std::string(option.help).size(), 10u) << "a few words, not none";
+  }
+  EXPECT_NE(help.find("\n  FIRST LAST "), std::string::npos);
+  EXPECT_NE(help.find("TAVDOR.DOC"), std::string::npos);
+  size_t start = 0;
+  for (size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', start)) {
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_EQ(start, help.size()) << "every line ends";
+}
+
 }  // namespace

@@ -38,7 +38,7 @@ uint8_t PortArgument(int16_t port) {
 
 // The BBS's log gets one line for each reason the door ends at start-up.
 void Report(platform::Platform& platform, const std::string& text) {
-  platform.errors.Report("TAVDOR: " + text);
+  platform.errors.ReportStartFailure("TAVDOR: " + text);
 }
 
 std::string CurrentFolder() {
@@ -50,7 +50,7 @@ std::string CurrentFolder() {
 // the caller may be at it, and goes to the BBS's log, which then knows whose the terminal is.
 int EndBeforeTheLine(Door& door, const Config& config, const std::string& logLine) {
   door.Platform().lines.LineSettled(config.ComPort);
-  door.Platform().errors.Report(logLine);
+  door.Platform().errors.ReportStartFailure(logLine);
   door.Done();
   return kExitFailed;
 }
@@ -123,7 +123,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
   // A monitor (-W) watches the nodes alone: given a caller's name or a drop file too, the
   // command line is not understood.
   const std::optional<CommandLine> commandLine = ParseCommandLine(args);
-  if (!commandLine || commandLine->watch) {
+  if (!commandLine || commandLine->watch || commandLine->help || commandLine->version) {
     platform.console.WriteLn("");
     platform.console.WriteLn(" " + UsageText() + " ");
     return EndBeforeTheLine(door, config, UsageText());
@@ -141,7 +141,8 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
                              "\"... Execution Halted ");
     return EndBeforeTheLine(door, config,
                             std::string("TAVDOR: No Config file ...\"") + kConfigFileName +
-                                "\" in " + CurrentFolder() + "... Execution Halted");
+                                "\" in " + CurrentFolder() +
+                                "... Execution Halted (run ./setup in this folder)");
   }
   if (door.Local) {
     door.TimeLimit = 60;

@@ -145,7 +145,8 @@ TEST_F(Startup, EveryStartUpFailureIsReportedInOneLine) {
        [&](Config&) { fs::remove(folder_ / "TAVDOR.CFG"); },
        {"John"},
        1,
-       "TAVDOR: No Config file ...\"TAVDOR.CFG\" in " + here + "... Execution Halted"},
+       "TAVDOR: No Config file ...\"TAVDOR.CFG\" in " + here +
+           "... Execution Halted (run ./setup in this folder)"},
       {"no drop file",
        [](Config& c) {
          c.BbsDirectory = "/nonexistent/node1";

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -8,8 +9,17 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  // TAVDOR -W [N] is the sysop's monitor of the running nodes, not a call.
   const std::optional<CommandLine> line = ParseCommandLine(args);
+  // --help and --version answer whoever asked, before anything of a call begins.
+  if (line && line->help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (line && line->version) {
+    std::printf("TAVDOR %s\n", TAVDOR_VERSION);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  // TAVDOR -W [N] is the sysop's monitor of the running nodes, not a call.
   if (line && line->watch && line->names.empty() && !line->dropFile) {
     return platform::RunMonitor(*line->watch);
   }
