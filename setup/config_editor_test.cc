@@ -52,8 +52,6 @@ class ConfigEditorTest : public ::testing::Test {
       rig.input.Key(static_cast<uint8_t>(code));
     }
   }
-  // Keeps the following keys from being thrown away as the message box just answered closes.
-  void AfterMessage() { rig.input.Gap(); }
   // Steps a choice item with the keys, recording its value after each one, then ends it.
   const std::vector<std::string>& Steps(int item, std::initializer_list<int> keys) {
     std::vector<std::string>& seen = records_.emplace_back();
@@ -385,7 +383,6 @@ TEST_F(ConfigEditorTest, DirectoryLosesItsTrailingSeparatorAndIsTested) {
   rig.input.Type("C:\\BBS\\").Key(key::kEnter);
   noteMessage();
   rig.input.Key(key::kEnter);  // closes the message box
-  AfterMessage();
   std::vector<std::string> shown;
   Record(shown, 5);
   std::filesystem::create_directory(folder / "Doors");
@@ -426,7 +423,6 @@ TEST_F(ConfigEditorTest, TheFolderItemTakesAPathLongerThanItsField) {
   Choose(5);
   rig.input.Type(typed).Key(key::kEnter);
   rig.input.Key(key::kEnter);  // "Path Not Found"
-  AfterMessage();
   SaveAndLeave();
   const char* home = ::getenv("HOME");
   const std::string savedHome = home != nullptr ? home : "";
@@ -512,7 +508,6 @@ TEST_F(ConfigEditorTest, AFailedSaveIsReportedAndTheEditsStay) {
     return true;
   });
   rig.input.Key(key::kEnter);  // closes the message
-  AfterMessage();
   rig.input.When([&] {
     std::filesystem::remove(folder / "TAVDOR.CFG");
     return true;

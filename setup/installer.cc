@@ -14,6 +14,7 @@ constexpr int kTargetRow = 13;
 constexpr int kPathWidth = 47;
 // The copying box's inside from column 12 on, short of its frame at column 71.
 constexpr size_t kCopyLineWidth = 59;
+constexpr const char* kConfigFile = "TAVDOR.CFG";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -132,14 +133,20 @@ class InstallDialogue {
     int failures = 0;
     for (size_t n = 1; n <= kInstallFiles.size() && !cancel_; ++n) {
       const std::string name = kInstallFiles[n - 1];
+      // An upgrade: the sysop's configuration in the target stays as it is.
+      const bool keep = name == kConfigFile && FileExists(target_ + name);
       toolkit_.mouse.Hide();
       toolkit_.SetColors(colour::kWhite, colour::kCyan);
       toolkit_.console.GotoXY(12, static_cast<int>(n) + 4);
       // Inside the box, whatever the target's length.
-      toolkit_.WriteInRow(("Copying " + name + " to " + target_ + name).substr(0, kCopyLineWidth));
+      const std::string line =
+          keep ? "Keeping " + target_ + name : "Copying " + name + " to " + target_ + name;
+      toolkit_.WriteInRow(line.substr(0, kCopyLineWidth));
       toolkit_.LineEnd();
       toolkit_.mouse.Show();
-      if (!CopyFile(toolkit_, source_ + name, target_) && ++failures >= 2) {
+      if (keep) {
+        toolkit_.MessageBox(colour::kBlue, 3, "Existing TAVDOR.CFG Kept");
+      } else if (!CopyFile(toolkit_, source_ + name, target_) && ++failures >= 2) {
         toolkit_.MessageBox(colour::kRed, 2, "Too Many Files Missing");
         cancel_ = true;
       }

@@ -51,7 +51,7 @@ class InstallerTest : public ::testing::Test {
       messages.push_back(text);
       return true;
     });
-    rig.input.Key(key::kEnter).Gap();
+    rig.input.Key(key::kEnter);
   }
 
   // Replaces an untouched path field's text by typing it.
@@ -128,6 +128,44 @@ TEST_F(InstallerTest, ANormalInstallCopiesEverythingAndEntersTheTarget) {
   EXPECT_TRUE(st.st_mode & S_IXUSR);
   EXPECT_EQ(fs::current_path(), fs::path(target));
   EXPECT_EQ(std::count(rig.clock.pauses.begin(), rig.clock.pauses.end(), 100), 6);
+}
+
+// An upgrade into a configured door folder: the sysop's TAVDOR.CFG (in any letter case)
+// stays as it is, a message box says so, every other file is copied over the old one.
+TEST_F(InstallerTest, AnUpgradeKeepsTheConfigurationAndCopiesTheRest) {
+  for (const char* configName : {"TAVDOR.CFG", "tavdor.cfg"}) {
+    SCOPED_TRACE(configName);
+    fs::current_path(folder.Path());
+    messages.clear();
+    const std::string target = folder / (std::string("door-") + configName);
+    fs::create_directory(target);
+    const std::string configured = "\r\n1\r\n38400\r\nMy Sysop\r\n";
+    TempFolder::Write(target + "/" + configName, configured);
+    TempFolder::Write(target + "/TAVDOR", "the old game");
+    std::string copyLine;
+    rig.input.Key(key::kEnter);
+    TypePath(target);
+    Answer();  // Installation Begins
+    rig.input.When([&] {
+      copyLine = rig.Row(5, 12, 70);
+      return true;
+    });
+    Answer();  // the configuration kept
+    Answer();  // Installation Complete
+    Answer();  // Select Configuration Next
+    Run();
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Installation Begins", "Existing TAVDOR.CFG Kept",
+                                        "Installation Complete", "Select Configuration Next"}));
+    EXPECT_EQ(copyLine.rfind("Keeping " + target + "/TAVDOR.CFG", 0), 0u) << copyLine;
+    EXPECT_EQ(TempFolder::Read(target + "/" + configName), configured);
+    for (const char* name : kShipped) {
+      if (std::string(name) == "TAVDOR.CFG") continue;
+      EXPECT_EQ(TempFolder::Read(target + "/" + name), std::string("contents of ") + name) << name;
+    }
+    EXPECT_EQ(FilesIn(target).size(), 6u) << "no second configuration file";
+    EXPECT_EQ(fs::current_path(), fs::path(target));
+  }
 }
 
 // Paths longer than their fields, from a source in a deep folder into one typed from "~/".

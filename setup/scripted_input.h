@@ -34,13 +34,6 @@ class ScriptedInput : public platform::Keyboard {
     events_.push_back(Event{Event::kRawClick, 0, x, y, button, nullptr});
     return *this;
   }
-  // A moment with no key waiting: the first look at the keyboard that reaches it sees none.
-  // Put after the key that closes a message box, it keeps the following keys from being
-  // thrown away with the keys that wait when the box closes.
-  ScriptedInput& Gap() {
-    events_.push_back(Event{Event::kGap, 0, 0, 0, 0, nullptr});
-    return *this;
-  }
   ScriptedInput& When(std::function<bool()> condition) {
     events_.push_back(Event{Event::kWhen, 0, 0, 0, 0, std::move(condition)});
     return *this;
@@ -54,10 +47,6 @@ class ScriptedInput : public platform::Keyboard {
 
   bool KeyPressed() override {
     Advance();
-    if (!events_.empty() && events_.front().kind == Event::kGap) {
-      events_.pop_front();
-      return false;
-    }
     return !events_.empty() && events_.front().kind == Event::kKey;
   }
   uint8_t ReadKey() override {
@@ -69,7 +58,7 @@ class ScriptedInput : public platform::Keyboard {
 
  private:
   struct Event {
-    enum Kind { kKey, kClick, kRawClick, kWhen, kGap } kind;
+    enum Kind { kKey, kClick, kRawClick, kWhen } kind;
     uint8_t ch;
     int a, b;  // cell or pointer position
     int button;
@@ -81,7 +70,7 @@ class ScriptedInput : public platform::Keyboard {
   void Advance() {
     while (!events_.empty()) {
       Event& e = events_.front();
-      if (e.kind == Event::kKey || e.kind == Event::kGap) return;
+      if (e.kind == Event::kKey) return;
       if (e.kind == Event::kWhen) {
         if (!e.condition()) return;
         events_.pop_front();

@@ -158,7 +158,7 @@ TEST_F(SetupMainTest, AfterAnInstallTheEditorWorksOnTheInstalledFile) {
   rig.input.Type("i").Key(key::kEnter).Type(target).Key(key::kEnter);
   for (int box = 0; box < 3; ++box) {
     rig.input.When([this] { return rig.Row(10, 33, 48) == " Press [Enter].."; });
-    rig.input.Key(key::kEnter).Gap();
+    rig.input.Key(key::kEnter);
   }
   rig.input.Type("c");
   std::string sysop;

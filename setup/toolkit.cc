@@ -66,8 +66,9 @@ void Toolkit::MessageBox(int background, int offset, std::string_view text) {
   WriteAt(25 + offset, 8, text);
   WriteAt(33, 10, " Press [Enter]..");
   mouse.Show();
-  WaitKeyOrClick(true);
-  while (KeyWaiting()) ReadKey();
+  // The key that closes the box is taken whole (an extended key is two codes); keys typed
+  // after it belong to the next screen.
+  if (WaitKeyOrClick(true) == Input::Key && ReadKey() == 0 && KeyWaiting()) ReadKey();
   RestoreScreen(area);
 }
 

@@ -74,12 +74,13 @@ TEST(SaveScreenTest, RestoreGivesBackEveryByte) {
 struct MessageBoxEnd {
   const char* name;
   std::function<void(ScriptedInput&)> script;
+  std::string left = "";  // the keys typed after the one that closes the box, for what follows
 };
 void PrintTo(const MessageBoxEnd& c, std::ostream* os) { *os << c.name; }
 
 class MessageBoxTest : public ::testing::TestWithParam<MessageBoxEnd> {};
 
-TEST_P(MessageBoxTest, ClosesLeavesNoKeyAndRestoresTheScreenExactly) {
+TEST_P(MessageBoxTest, ClosesKeepsTheFollowingKeysAndRestoresTheScreenExactly) {
   SetupRig rig;
   Scribble(rig.fake.video);
   const auto before = rig.fake.video.bytes;
@@ -98,7 +99,9 @@ TEST_P(MessageBoxTest, ClosesLeavesNoKeyAndRestoresTheScreenExactly) {
   EXPECT_EQ(shownPrompt, " Press [Enter]..");
   EXPECT_EQ(shownAttr, Attr(colour::kWhite, colour::kMagenta));
   EXPECT_EQ(rig.fake.video.bytes, before);
-  EXPECT_FALSE(rig.input.KeyPressed());
+  std::string left;
+  while (rig.input.KeyPressed()) left.push_back(static_cast<char>(rig.input.ReadKey()));
+  EXPECT_EQ(left, GetParam().left);
   EXPECT_TRUE(rig.input.Done());
 }
 
@@ -108,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageBoxEnd{"AnyLetter", [](ScriptedInput& in) { in.Type("q"); }},
                       MessageBoxEnd{"ExtendedKeyBothBytes",
                                     [](ScriptedInput& in) { in.Extended(platform::scan::kF1); }},
-                      MessageBoxEnd{"SeveralKeysAtOnce", [](ScriptedInput& in) { in.Type("abc"); }},
+                      MessageBoxEnd{"SeveralKeysAtOnce", [](ScriptedInput& in) { in.Type("abc"); },
+                                    "bc"},
+                      MessageBoxEnd{"EnterThenAnArrow",
+                                    [](ScriptedInput& in) {
+                                      in.Key(key::kEnter).Extended(platform::scan::kDown);
+                                    },
+                                    std::string{'\0', static_cast<char>(platform::scan::kDown)}},
                       MessageBoxEnd{"LeftClick", [](ScriptedInput& in) { in.Click(1, 1, 0); }},
                       MessageBoxEnd{"RightClick", [](ScriptedInput& in) { in.Click(70, 20, 1); }}),
     [](const auto& info) { return std::string(info.param.name); });

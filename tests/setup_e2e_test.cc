@@ -162,6 +162,48 @@ TEST_F(SetupE2eTest, InstallThenEditTheInstalledFileWithKeysAndMouse) {
   EXPECT_EQ(Lines(source + "/TAVDOR.CFG"), shipped);  // the source stays as it was
 }
 
+// Installing again into a configured door folder (an upgrade): the sysop's TAVDOR.CFG is kept,
+// the other five files are the new ones; a key typed at once after the last message box acts.
+TEST_F(SetupE2eTest, AnUpgradeKeepsTheConfigurationAndTheFirstKeyAfterTheBoxesActs) {
+  const std::string target = folder / "door";
+  fs::create_directory(target);
+  std::string configured = TempFolder::Read(source + "/TAVDOR.CFG");
+  const std::string sysop = Lines(source + "/TAVDOR.CFG")[3];
+  configured.replace(configured.find(sysop), sysop.size(), "Upgrading Sysop");
+  TempFolder::Write(target + "/TAVDOR.CFG", configured);
+  for (const char* name : {"TAVDOR", "ANSI.EMU", "setup", "TAVDOR.DOC", "TAVCFG.DOC"}) {
+    TempFolder::Write(target + "/" + name, "an older version");
+  }
+  e2e::ProgramOptions options;
+  options.path = source + "/setup";
+  options.workingDirectory = folder.Path();
+  e2e::PtyProgram program(options);
+  ASSERT_TRUE(program.WaitForText(" Configuration    ", kWaitMs));
+  program.Send("i");
+  ASSERT_TRUE(program.WaitForText("Tavlux  Door Installation", kWaitMs));
+  program.Send("\r");
+  program.Pump(200);
+  program.Send(target + "\r");
+  const auto boxes = AnswerBoxesUntil(program, "Installation Complete");
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Installation Begins", "Existing TAVDOR.CFG Kept",
+                                             "Installation Complete"}));
+  ASSERT_TRUE(program.WaitFor(
+      [&] { return BoxText(program.Screen()) == "Select Configuration Next"; }, kWaitMs));
+  program.Send("\rc");  // Enter closes the box, "c" opens the configuration at once
+  ASSERT_TRUE(program.WaitForText("Tavlux  Door Configuration", kWaitMs))
+      << program.Screen().Text();
+  ASSERT_TRUE(program.WaitForText("Upgrading Sysop", kWaitMs)) << "the kept file is the one edited";
+  program.Send("\x1b");
+  ASSERT_TRUE(program.WaitFor(
+      [&] { return !program.Screen().Contains("Tavlux  Door Configuration"); }, kWaitMs));
+  program.Send("q");
+  ASSERT_TRUE(program.WaitForExit(kWaitMs));
+  EXPECT_EQ(TempFolder::Read(target + "/TAVDOR.CFG"), configured);
+  for (const char* name : {"TAVDOR", "ANSI.EMU", "setup", "TAVDOR.DOC", "TAVCFG.DOC"}) {
+    EXPECT_EQ(TempFolder::Read(target + "/" + name), TempFolder::Read(source + "/" + name)) << name;
+  }
+}
+
 // A node's folder longer than the editor's field, and other lines written by hand: opened and
 // saved without an edit, the file stays byte for byte as it was.
 TEST_F(SetupE2eTest, SavingAFileWithALongFolderLineChangesNothing) {
