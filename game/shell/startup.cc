@@ -143,6 +143,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
                             std::string("TAVDOR: No Config file ...\"") + kConfigFileName +
                                 "\" in " + CurrentFolder() + "... Execution Halted");
   }
+  for (const std::string& complaint : config.SettingComplaints) Report(platform, complaint);
   if (door.Local) {
     door.TimeLimit = 60;
     door.MinutesUsed = 0;
