@@ -62,6 +62,8 @@ void OpenHangupWake() {
 
 int HangupWakeFd() { return wakeRead; }
 
+bool IsHangupWakeDescriptor(int fd) { return fd >= 0 && (fd == wakeRead || fd == wakeWrite); }
+
 void DrainHangupWake() {
   char bytes[64];
   while (wakeRead >= 0 && ::read(wakeRead, bytes, sizeof bytes) > 0) {

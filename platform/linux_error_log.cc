@@ -97,18 +97,32 @@ std::string LogSafe(std::string_view text) {
 LinuxErrorLog::LinuxErrorLog(const LinuxTerminal& terminal, int fd)
     : terminal_(terminal), fd_(fd) {}
 
-void LinuxErrorLog::Report(std::string_view line) { Send(line, false); }
-
-void LinuxErrorLog::ReportStartFailure(std::string_view line) { Send(line, true); }
+bool LinuxErrorLog::MustWait() const {
+  if (terminalClosed_) return false;
+  if (terminal_.IsThisTerminal(fd_)) return true;
+  return !line_.atTerminal && IsSocketOrTerminal(fd_);
+}
 
 bool LinuxErrorLog::Suppressed(bool startFailure) const {
   return startFailure ? IsCallersSocket(fd_, line_) : IsCallersLine(fd_, line_);
 }
 
+void LinuxErrorLog::WriteHeld() {
+  // Whose the terminal and the line are may have become known since.
+  for (const Held& held : held_) {
+    if (!Suppressed(held.startFailure)) Write(held.text);
+  }
+  held_.clear();
+}
+
+void LinuxErrorLog::Report(std::string_view line) { Send(line, false); }
+
+void LinuxErrorLog::ReportStartFailure(std::string_view line) { Send(line, true); }
+
 void LinuxErrorLog::Send(std::string_view line, bool startFailure) {
-  if (Suppressed(startFailure)) return;
+  if ((startFailure || line_.atTerminal) && Suppressed(startFailure)) return;
   std::string text = LogSafe(line) + "\n";
-  if (!terminalClosed_ && terminal_.IsThisTerminal(fd_)) {
+  if (MustWait()) {
     held_.push_back({std::move(text), startFailure});
     return;
   }
@@ -116,19 +130,27 @@ void LinuxErrorLog::Send(std::string_view line, bool startFailure) {
 }
 
 bool LinuxErrorLog::HoldsStartFailure() const {
+  if (!terminal_.IsThisTerminal(fd_)) return false;
   for (const Held& held : held_) {
     if (held.startFailure) return true;
   }
   return false;
 }
 
+void LinuxErrorLog::LineChosen(const LineChoice& line) {
+  if (line_.fd >= 0) return;  // the line in use
+  if (line.kind == LineChoice::Kind::kHandle) line_.fd = line.fd;
+  if (line.kind == LineChoice::Kind::kStandardIo) line_.fd = 0;
+}
+
+void LinuxErrorLog::CallerAtTerminal(bool atTerminal) {
+  line_.atTerminal = atTerminal;
+  if (!MustWait()) WriteHeld();
+}
+
 void LinuxErrorLog::TerminalClosed() {
   terminalClosed_ = true;
-  // Whose the terminal is may have become known since.
-  for (const Held& held : held_) {
-    if (!Suppressed(held.startFailure)) Write(held.text);
-  }
-  held_.clear();
+  WriteHeld();
 }
 
 void LinuxErrorLog::Write(const std::string& text) {

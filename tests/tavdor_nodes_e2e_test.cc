@@ -417,18 +417,21 @@ TEST_F(HeadlessDoorE2eTest, NothingGoesToStandardErrorOnTheCallersLine) {
   EXPECT_EQ(e2e::ReceivedUntilEnd(program.Caller()).find("ANSI.EMU"), std::string::npos);
 }
 
+std::string UsageLine() {
+  return "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-S]  or  TAVDOR FIRST LAST";
+}
+
 TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"-x"}, std::vector<std::string>{"-D"}}) {
     e2e::HeadlessDoor program(door, args);
     std::string log;
     EXPECT_EQ(program.WaitForExit(log, kWaitMs), 1) << args[0];
-    EXPECT_EQ(log, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST\n")
-        << args[0];
+    EXPECT_EQ(log, UsageLine() + "\n") << args[0];
   }
-  // Started on a terminal, the door cannot tell a sysop's console from a caller's: the usage
-  // is the one line on standard error there, and nothing else is drawn; with the line on a
-  // serial device, the terminal is the sysop's, the usage stands on it once as well.
+  // Started on a terminal, the door cannot tell a sysop's console from a caller's, and a
+  // command line it does not understand asks for no console: nothing is drawn, even with the
+  // line on a serial device; the reason is the one line on standard error, as at a console.
   for (const bool serialLine : {false, true}) {
     SCOPED_TRACE(serialLine ? "a serial line" : "on the caller's terminal");
     int master = -1, slave = -1;
@@ -444,13 +447,8 @@ TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
     e2e::PtyProgram terminal(options);
     ASSERT_TRUE(terminal.WaitForExit(kWaitMs));
     EXPECT_EQ(terminal.ExitCode(), 1);
-    const std::string usage = "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST";
-    const std::string shown = terminal.Screen().Text();
-    EXPECT_NE(shown.find(usage), std::string::npos) << shown;
-    EXPECT_EQ(shown.find(usage), shown.rfind(usage)) << "once\n" << shown;
-    if (!serialLine) {
-      EXPECT_EQ(terminal.Received(), usage + "\r\n") << "nothing drawn";
-    } else {
+    EXPECT_EQ(terminal.Received(), UsageLine() + "\r\n") << "one line, nothing drawn";
+    if (serialLine) {
       fs::remove(door + "/COM1");
       ::close(master);
       ::close(slave);

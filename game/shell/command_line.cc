@@ -28,6 +28,9 @@ const CommandLineOption kTavdorOptions[] = {
        line.watch = value.empty() ? 0 : std::stoi(value);
      },
      IsNodeNumber, "the sysop watches the running nodes, or node N at once"},
+    {'S', CommandLineOption::Value::kNone, "",
+     [](CommandLine& line, const std::string&) { line.sysopWatches = true; }, nullptr,
+     "a remote call: the sysop watches on this terminal"},
 };
 
 // The answers that end the program at once, in the forms GNU programs take.
@@ -64,6 +67,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::span<const CommandLineOption> options) {
   using Value = CommandLineOption::Value;
   CommandLine line;
+  bool anyOption = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& argument = args[i];
     if (IsHelp(argument)) {
@@ -80,6 +84,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     const CommandLineOption* option = argument.size() >= 2 ? Find(options, argument[1]) : nullptr;
     if (option == nullptr) return std::nullopt;
+    anyOption = true;
     const std::string attached = argument.substr(2);
     const bool nextIsValue = i + 1 < args.size() && !IsOption(args[i + 1]);
     switch (option->value) {
@@ -108,6 +113,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         break;
     }
   }
+  if (anyOption && !line.names.empty()) return std::nullopt;
   return line;
 }
 

@@ -20,6 +20,9 @@ struct CommandLine {
   // --help or -h, --version or -V: the program answers and ends, whatever else is given.
   bool help = false;
   bool version = false;
+  // -S: the sysop watches this call on the door's terminal, which then is the sysop's console
+  // (unless it is the caller's line). Without it a call is headless.
+  bool sysopWatches = false;
 };
 
 // One option: its letter (either case), whether it takes a value, and where the value goes.
@@ -39,7 +42,9 @@ struct CommandLineOption {
 std::span<const CommandLineOption> TavdorOptions();
 
 // The command line without the program's name; nothing when an option is unknown or its
-// value is missing.
+// value is missing, or when options and a name are given together (a local game takes no
+// option, and a BBS's call has no name on its command line: "-D FILE Eve", or a -D path with
+// an unquoted blank, must not turn a call into a local game).
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::span<const CommandLineOption> options);
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args);

@@ -128,6 +128,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     platform.console.WriteLn(" " + UsageText() + " ");
     return EndBeforeTheLine(door, config, UsageText());
   }
+  if (commandLine->sysopWatches) platform.lines.SysopWatches();
   const std::vector<std::string>& names = commandLine->names;
   if (!names.empty()) {
     door.Local = true;
@@ -144,6 +145,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
                                 "\" in " + CurrentFolder() +
                                 "... Execution Halted (run ./setup in this folder)");
   }
+  for (const std::string& complaint : config.SettingComplaints) Report(platform, complaint);
   if (door.Local) {
     door.TimeLimit = 60;
     door.MinutesUsed = 0;
@@ -157,7 +159,10 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
       return EndBeforeTheLine(door, config,
                               "TAVDOR: No USER file " + dropFile + " ... Execution Halted");
     }
+    // A drop file's COM0: the sysop's own logon at the BBS.
+    if (door.Local) platform.lines.LocalLogon();
   }
+  door.ShellAllowed = config.Settings.Shell;
 
   door.UpdateStatusLine();
   door.AfterSetup();

@@ -1,0 +1,73 @@
+// The settings from line 20 of the configuration file on.
+#include "config/optional_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "config/config.h"
+#include "platform/text_file.h"
+
+namespace {
+
+TEST(OptionalSettingsTest, OneLineAtATime) {
+  struct Case {
+    const char* line;
+    bool shellBefore;
+    bool shellAfter;
+    const char* complaint;  // a part of it, or nullptr for none
+  };
+  const Case cases[] = {
+      {"SHELL=ON", false, true, nullptr},
+      {"SHELL=on", false, true, nullptr},
+      {"  SHELL = On\t", false, true, nullptr},
+      {"SHELL=OFF", true, false, nullptr},
+      {"SHELL=", true, true, "SHELL takes ON or OFF"},
+      {"SHELL=YES", false, false, "SHELL takes ON or OFF"},
+      {"SHELL=ON ON", false, false, "SHELL takes ON or OFF"},
+      {"shell=ON", false, false, "unknown setting shell"},  // names are written in capitals
+      {"SHELLS=ON", false, false, "unknown setting SHELLS"},
+      {"NODEPLAY=ON", true, true, "unknown setting NODEPLAY"},
+      {"SHELL ON", false, false, "not NAME=VALUE"},
+      {"=ON", false, false, "unknown setting"},
+      {"", true, true, nullptr},
+      {"   ", false, false, nullptr},
+      {"; SHELL=ON", false, false, nullptr},
+      {"# SHELL=ON", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    OptionalSettings settings;
+    settings.Shell = c.shellBefore;
+    const std::string complaint = ApplySettingLine(c.line, 23, settings);
+    EXPECT_EQ(settings.Shell, c.shellAfter) << '"' << c.line << '"';
+    if (c.complaint == nullptr) {
+      EXPECT_EQ(complaint, "") << '"' << c.line << '"';
+    } else {
+      EXPECT_NE(complaint.find(c.complaint), std::string::npos) << complaint;
+      EXPECT_EQ(complaint.find("TAVDOR.CFG line 23: "), 0u) << complaint;
+      EXPECT_EQ(complaint.find('\n'), std::string::npos) << complaint;
+    }
+  }
+}
+
+// A complaint is one line of a readable length, whatever the file holds.
+TEST(OptionalSettingsTest, ComplaintsStayShort) {
+  OptionalSettings settings;
+  const std::string longName = std::string(5000, 'N') + "=ON";
+  EXPECT_LT(ApplySettingLine(longName, 20, settings).size(), 100u);
+  EXPECT_LT(ApplySettingLine("SHELL=" + std::string(5000, 'v'), 20, settings).size(), 100u);
+}
+
+// Every row of the table is reachable by its name and takes what it says it takes.
+TEST(OptionalSettingsTest, EveryRowIsNamedInCapitals) {
+  ASSERT_FALSE(OptionalSettingRows().empty());
+  for (const OptionalSettingRow& row : OptionalSettingRows()) {
+    EXPECT_FALSE(row.name.empty());
+    for (char c : row.name) EXPECT_TRUE((c >= 'A' && c <= 'Z') || c == '_') << row.name;
+    EXPECT_FALSE(row.takes.empty()) << row.name;
+    OptionalSettings settings;
+    EXPECT_NE(ApplySettingLine(std::string(row.name) + "=\x01", 20, settings), "") << row.name;
+  }
+}
+
+}  // namespace
