@@ -340,6 +340,7 @@ TEST_F(TavdorNodesE2eTest, ADropFileFolderOf120Characters) {
   TempFolder::Write(temp + "/DOOR32.SYS", Door32(line.door, 1, "KIM LONGPATH"));
   e2e::ProgramOptions options;
   options.path = door + "/TAVDOR";
+  options.args = {"-S"};  // the sysop watches
   options.workingDirectory = door;
   e2e::PtyProgram sysop(options);
   line.ProgramStarted();
