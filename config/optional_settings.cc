@@ -32,8 +32,19 @@ bool ApplySwitch(std::string_view value, OptionalSettings& settings) {
   return true;
 }
 
+// A file's path, or OFF for none. A file named OFF is still ./OFF.
+bool ApplyLogFile(std::string_view value, OptionalSettings& settings) {
+  if (value.empty()) return false;
+  for (const char c : value) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  settings.Log = SameLetters(value, "OFF") ? std::string() : std::string(value);
+  return true;
+}
+
 constexpr std::array kRows = {
     OptionalSettingRow{"SHELL", "ON or OFF", ApplySwitch<&OptionalSettings::Shell>},
+    OptionalSettingRow{"LOG", "a file's path or OFF", ApplyLogFile},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 struct OptionalSettings {
   // SHELL=ON: the sysop's F4 starts a shell, at a sysop's console only.
   bool Shell = false;
+  // LOG=PATH: the log of calls (relative to the door's folder); LOG=OFF: none (empty here).
+  std::string Log = "TAVDOR.LOG";
 
   bool operator==(const OptionalSettings&) const = default;
 };

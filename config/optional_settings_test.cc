@@ -50,6 +50,30 @@ TEST(OptionalSettingsTest, OneLineAtATime) {
   }
 }
 
+TEST(OptionalSettingsTest, TheLogOfCalls) {
+  struct Case {
+    const char* line;
+    const char* log;  // the file after the line
+    bool complaint;
+  };
+  const Case cases[] = {
+      {"", "TAVDOR.LOG", false},  // the default
+      {"LOG=/var/log/tavdor/calls.log", "/var/log/tavdor/calls.log", false},
+      {"LOG = logs/node calls.log ", "logs/node calls.log", false},
+      {"LOG=OFF", "", false},
+      {"LOG=off", "", false},
+      {"LOG=./OFF", "./OFF", false},
+      {"LOG=", "TAVDOR.LOG", true},
+      {"LOG=a\x01b", "TAVDOR.LOG", true},
+  };
+  for (const Case& c : cases) {
+    OptionalSettings settings;
+    const std::string complaint = ApplySettingLine(c.line, 20, settings);
+    EXPECT_EQ(settings.Log, c.log) << c.line;
+    EXPECT_EQ(!complaint.empty(), c.complaint) << c.line << ": " << complaint;
+  }
+}
+
 // A complaint is one line of a readable length, whatever the file holds.
 TEST(OptionalSettingsTest, ComplaintsStayShort) {
   OptionalSettings settings;

@@ -44,6 +44,8 @@ void Door::BeginCall() {
   MinutesUsed = 0;
   StartMinute = MinuteOfDay();
   TimeLimit = 5;
+  EndReason.clear();
+  callStartMs_ = platform_.clock.SteadyMs();
 }
 
 void Door::Done() { ClosePort(); }

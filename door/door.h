@@ -52,6 +52,13 @@ class Door {
   // as its low 16 bits.
   uint32_t Baud = 0;
 
+  // The log of calls: the file (TAVDOR.LOG unless the configuration names another; empty for
+  // none), the BBS's node number (0 when nothing gave one), and why the call ended, as the
+  // first way out that was taken noted it.
+  std::string LogPath = "TAVDOR.LOG";
+  int NodeNumber = 0;
+  std::string EndReason;
+
   // Construction and per-call state.
   void Init();
   void BeginCall();
@@ -129,6 +136,14 @@ class Door {
   void ShowKeyHelp();
   void HandleSysopKey();
 
+  // One line of the log of calls: the local time (ISO 8601), the node, the caller and the
+  // event. A log that cannot be written costs its lines only, said once to the BBS's log.
+  void LogEvent(std::string_view event);
+  // Notes why the call ends, unless a reason was noted already.
+  void NoteEnd(std::string_view reason);
+  // Whole minutes and seconds since the call began, as "12m05s".
+  std::string CallLength();
+
   // Paging and chat.
   void PageSysop();
   void Chat();
@@ -165,7 +180,9 @@ class Door {
   bool utf8_ = false;
   Utf8Encoder encoder_;
   Utf8Decoder decoder_;
-  int pending_ = -1;             // a byte taken from the line and not yet read, or -1
+  int pending_ = -1;  // a byte taken from the line and not yet read, or -1
+  int64_t callStartMs_ = 0;
+  bool logFailed_ = false;
   platform::CallStatus status_;  // as the status line last showed it
 };
 

@@ -171,6 +171,7 @@ void Door::Chat() {
   ChatScreen screen(*this);
   ChatSide sysop{Cursor{1, 4}, {}};
   ChatSide caller{Cursor{1, 14}, {}};
+  LogEvent("chat with the sysop begins");
   SetColor(14, 0);
   bool sysopPressedEsc = false;
   for (;;) {
@@ -196,5 +197,6 @@ void Door::Chat() {
   ChatRequested = false;
   // The chat's minutes do not count against the caller, up to an hour of them.
   for (int i = 0; i < 60 && MinutesLeft() < before; ++i) ++StartMinute;
+  LogEvent("chat with the sysop ends");
   ClrScr();
 }

@@ -38,7 +38,10 @@ void Door::InactivityStep(InactivityWatch& watch) {
     Write(" Inactivity Warning !!!\a\a");
     GotoXY(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
   }
-  if (watch.count > 3) Aborted = true;
+  if (watch.count > 3) {
+    Aborted = true;
+    NoteEnd("inactivity");
+  }
 }
 
 uint8_t Door::GetKey() {
@@ -167,6 +170,7 @@ uint8_t Door::GetMenuKey(const KeySet& allowed) {
 void Door::CheckTime() {
   if (MinutesLeft() < 1) {
     Aborted = true;
+    NoteEnd("time-out");
     WriteLn("\a\a");
     Pause(2000);
   }

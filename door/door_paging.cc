@@ -39,6 +39,7 @@ void Door::PageSysop() {
     }
     WriteLn(" And the Chances that you will get an answer are Not Good.");
     WriteLn(" Try again Later....");
+    LogEvent("pages the sysop outside the paging hours");
     Write(" Press <ENTER>.. ");
     WaitForEnter();
     return;
@@ -53,6 +54,7 @@ void Door::PageSysop() {
   WriteLn("");
   if (key == kEsc) return;
 
+  LogEvent("pages the sysop");
   Write(" Press <ESC> To Stop Paging... ");
   const int px = Console().WhereX();
   const int py = Console().WhereY();

@@ -20,6 +20,7 @@ void Door::HandleSysopKey() {
       break;
     case scan::kF2:
       TimeLimit = static_cast<int16_t>(TimeLimit + 10);
+      LogEvent("the sysop gave 10 minutes more, " + std::to_string(MinutesLeft()) + " left");
       LocalBeep();
       UpdateStatusLine();
       break;
@@ -52,11 +53,13 @@ void Door::HandleSysopKey() {
     case scan::kF9:
       // A fifth of 4 or less truncates to 0, so the limit never falls below 4 this way.
       TimeLimit = static_cast<int16_t>(TimeLimit - TimeLimit / 5);
+      LogEvent("the sysop took time, " + std::to_string(MinutesLeft()) + " minutes left");
       LocalBeep();
       UpdateStatusLine();
       break;
     case scan::kF10:
       Aborted = true;
+      NoteEnd("put out by the sysop (F10)");
       break;
     default:
       ShowKeyHelp();

@@ -13,6 +13,7 @@ struct DateTime {
   int minute = 0;
   int second = 0;
   int hundredths = 0;
+  int utcOffsetMinutes = 0;  // local time's offset from UTC, east positive
 };
 
 class Clock {

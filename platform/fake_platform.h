@@ -253,6 +253,26 @@ class FakeErrorLog : public ErrorLog {
   void Report(std::string_view line) override { reports.emplace_back(line); }
 };
 
+// Keeps every line appended, with the file it went to; fails every append while failing.
+class FakeCallLog : public CallLog {
+ public:
+  struct Entry {
+    std::string path, line;
+  };
+  std::vector<Entry> entries;
+  bool failing = false;
+  bool Append(std::string_view path, std::string_view line) override {
+    if (failing) return false;
+    entries.push_back({std::string(path), std::string(line)});
+    return true;
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const Entry& e : entries) lines.push_back(e.line);
+    return lines;
+  }
+};
+
 // Counts the offers of the sysop's console and keeps every status reported.
 class FakeCallMonitor : public CallMonitor {
  public:
@@ -278,8 +298,9 @@ struct FakePlatform {
   FakeLineBinding lines;
   FakeErrorLog errors;
   FakeCallMonitor monitor;
-  Platform platform{video, console, keyboard,  clock,  speaker, random, idle,   child,
-                    mouse, ports,   exitChain, system, lines,   errors, monitor};
+  FakeCallLog callLog;
+  Platform platform{video, console, keyboard,  clock,  speaker, random, idle,    child,
+                    mouse, ports,   exitChain, system, lines,   errors, monitor, callLog};
 
   // The characters of one screen row between two columns, for assertions.
   std::string RowText(int row, int first = 1, int last = kScreenColumns) const {

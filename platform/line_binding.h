@@ -6,6 +6,8 @@
 // A program that may have been started on its caller's terminal (the game, started by a BBS)
 // leaves that terminal alone, neither drawn on nor read, until it knows the terminal is the
 // sysop's: from SysopAtTerminal, or once the line is settled and is not that terminal.
+#include <string>
+
 namespace platform {
 
 class LineBinding {
@@ -27,6 +29,11 @@ class LineBinding {
   // terminal is the sysop's only for a local logon or a call the sysop watches, and never
   // when COM n's line is, or would have been, that terminal.
   virtual void LineSettled(int /*comPort*/) {}
+  // How COM n's line is bound, in a few words for the log of calls ("DOOR32 handle 5", "socket
+  // on standard input", "terminal /dev/pts/3", "serial device /dev/ttyS0").
+  virtual std::string LineDescription(int comPort) {
+    return "line on COM" + std::to_string(comPort);
+  }
 };
 
 // The binding of a platform that takes no handed-over descriptors.

@@ -17,6 +17,7 @@ DateTime LinuxClock::Now() {
   t.minute = local.tm_min;
   t.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second reads as :59
   t.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
+  t.utcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
   return t;
 }
 

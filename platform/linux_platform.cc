@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/linux_call_log.h"
 #include "platform/linux_call_monitor.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_error_log.h"
@@ -73,6 +74,7 @@ struct LinuxPlatform::Parts {
   LinuxMouse mouse{terminal};
   std::unique_ptr<PortIo> ports;
   LinuxSystemInfo system;
+  LinuxCallLog callLog;
   Platform platform{video,
                     console,
                     keyboard,
@@ -87,7 +89,8 @@ struct LinuxPlatform::Parts {
                     system,
                     static_cast<LinuxSerialHardware&>(*ports),
                     errors,
-                    monitor};
+                    monitor,
+                    callLog};
 };
 
 namespace {

@@ -135,6 +135,7 @@ LinuxSerialHardware::LinuxSerialHardware(WaitRegistry& waits, TerminalVerdict ve
             // Before anything reaches the line: a caller at the terminal must never see the
             // sysop's screen or be read as the sysop's keyboard, not even for a moment.
             DecideFor(choice);
+            bound_[comPort] = choice;
             return OpenHostLine(choice);
           },
           &waits),
@@ -164,6 +165,30 @@ void LinuxSerialHardware::SysopAtTerminal() { Decide(false, LineChoice{}); }
 
 void LinuxSerialHardware::LineSettled(int comPort) {
   if (!decided_) DecideFor(ChooseHostLine(comPort, Handle(comPort), "."));
+}
+
+std::string LinuxSerialHardware::LineDescription(int comPort) {
+  const auto it = bound_.find(comPort);
+  const LineChoice choice = it != bound_.end() ? it->second : LineChoice{};
+  const auto terminalName = [](int fd) {
+    const char* name = ::ttyname(fd);
+    return std::string(name != nullptr ? name : "?");
+  };
+  switch (choice.kind) {
+    case LineChoice::Kind::kHandle:
+      return "DOOR32 handle " + std::to_string(choice.fd) +
+             (::isatty(choice.fd) ? " (terminal " + terminalName(choice.fd) + ")" : " (socket)");
+    case LineChoice::Kind::kStandardIo:
+      if (::isatty(STDIN_FILENO)) return "terminal " + terminalName(STDIN_FILENO);
+      if (::isatty(STDOUT_FILENO)) return "terminal " + terminalName(STDOUT_FILENO);
+      if (KindOfStandardInput() == StandardInputKind::kSocket) return "socket on standard input";
+      return "standard input and output";
+    case LineChoice::Kind::kDevice:
+      return "serial device " + choice.path;
+    case LineChoice::Kind::kNone:
+      break;
+  }
+  return "no line";
 }
 
 std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits,

@@ -34,6 +34,7 @@ class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
   void SysopWatches() override { sysopWatches_ = true; }
   void LocalLogon() override { localLogon_ = true; }
   void LineSettled(int comPort) override;
+  std::string LineDescription(int comPort) override;
 
  private:
   std::optional<int> Handle(int comPort) const;
@@ -45,6 +46,7 @@ class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
   bool localLogon_ = false;
   TerminalVerdict verdict_;
   bool decided_ = false;
+  std::map<int, LineChoice> bound_;  // the choice each port was opened with
 };
 
 std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits,

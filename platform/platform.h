@@ -1,6 +1,7 @@
 #pragma once
 // Everything a program of the system reaches of the machine, handed down from main: the real
 // Linux implementations in the programs, the fakes of fake_platform.h in tests.
+#include "platform/call_log.h"
 #include "platform/call_monitor.h"
 #include "platform/child_program.h"
 #include "platform/clock.h"
@@ -38,6 +39,8 @@ struct Platform {
   ErrorLog& errors = NoErrorLog();
   // The sysop's console offered to a monitor at another terminal while a remote call lasts.
   CallMonitor& monitor = NoCallMonitor();
+  // The sysop's log of calls (TAVDOR.LOG): one line per event of each call.
+  CallLog& callLog = NoCallLog();
 };
 
 }  // namespace platform

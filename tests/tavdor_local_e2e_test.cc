@@ -3,7 +3,9 @@
 // out, and quitting with the goodbye and exit code 0.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/e2e_harness.h"
@@ -109,6 +111,64 @@ TEST_F(TavdorLocalE2eTest, TheSysopsShellRunsAndTheMenuComesBack) {
   ASSERT_TRUE(program.WaitForText(" Returning to DOS", kWaitMs)) << program.Screen().Text();
   ASSERT_TRUE(program.WaitForExit(kWaitMs));
   EXPECT_EQ(program.ExitCode(), 0);
+}
+
+// However a local game ends, the terminal is left as found: no status line behind, the
+// attributes reset, the cursor at the start of the row below the last one written; and the
+// log of calls has the call's start and how it ended.
+TEST_F(TavdorLocalE2eTest, EveryWayOfEndingLeavesTheTerminalAndTheLog) {
+  struct Case {
+    const char* what;
+    std::function<void(e2e::PtyProgram&)> end;
+    std::string reason;  // in the log's last line
+  };
+  const Case cases[] = {
+      {"quit", [](e2e::PtyProgram& p) { p.Send("q"); }, "call end: quit, after "},
+      {"F10", [](e2e::PtyProgram& p) { p.Send("\x1b[21~"); },
+       "call end: put out by the sysop (F10), after "},
+      {"SIGTERM", [](e2e::PtyProgram& p) { p.Signal(SIGTERM); }, "call end: hang-up, after "},
+      {"SIGHUP", [](e2e::PtyProgram& p) { p.Signal(SIGHUP); }, "call end: hang-up, after "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(folder / "TAVDOR.LOG");
+    e2e::PtyProgram program(Local());
+    ASSERT_TRUE(AtMenu(program)) << program.Screen().Text();
+    c.end(program);
+    ASSERT_TRUE(program.WaitForExit(kWaitMs));
+    e2e::TerminalScreen& screen = program.Screen();
+    EXPECT_EQ(screen.RowText(25), std::string(80, ' ')) << "the status line's row is blank";
+    int last = 0;
+    for (int row = 1; row <= 24; ++row) {
+      if (screen.RowText(row) != std::string(80, ' ')) last = row;
+    }
+    EXPECT_EQ(screen.CursorRow(), last + 1) << screen.Text();
+    EXPECT_EQ(screen.CursorColumn(), 1);
+    screen.Feed("$ ");  // the shell's prompt lands there in the terminal's own colours
+    EXPECT_EQ(screen.ColoursAt(1, last + 1).foreground, 7);
+    EXPECT_EQ(screen.ColoursAt(1, last + 1).background, 0);
+    EXPECT_FALSE(screen.ColoursAt(1, last + 1).blink);
+    EXPECT_TRUE(e2e::CookedModes(program.Modes()));
+
+    const std::string log = TempFolder::Read(folder / "TAVDOR.LOG");
+    EXPECT_NE(log.find(" node - Jane Caller: call start, local game at the console\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+  }
+}
+
+// A log that cannot be written (a folder in its place) never stops the call.
+TEST_F(TavdorLocalE2eTest, AnUnwritableLogDoesNotStopTheCall) {
+  fs::create_directory(folder / "TAVDOR.LOG");
+  e2e::PtyProgram program(Local());
+  ASSERT_TRUE(AtMenu(program)) << program.Screen().Text();
+  program.Send("q");
+  ASSERT_TRUE(program.WaitForText(" Returning to DOS", kWaitMs)) << program.Screen().Text();
+  ASSERT_TRUE(program.WaitForExit(kWaitMs));
+  EXPECT_EQ(program.ExitCode(), 0);
+  EXPECT_TRUE(program.Screen().Contains("TAVDOR: the log of calls TAVDOR.LOG cannot be written"))
+      << program.Screen().Text();
 }
 
 }  // namespace

@@ -204,9 +204,10 @@ struct TurnFixture : InFreshFolder {
   platform::FakePlatform fake;
   GatedKeyboard keyboard;
   ScriptedDice dice;
-  platform::Platform platform{fake.video,     fake.console, keyboard,   fake.clock, fake.speaker,
-                              dice,           fake.idle,    fake.child, fake.mouse, fake.ports,
-                              fake.exitChain, fake.system,  fake.lines, fake.errors};
+  platform::Platform platform{fake.video,   fake.console, keyboard,       fake.clock,
+                              fake.speaker, dice,         fake.idle,      fake.child,
+                              fake.mouse,   fake.ports,   fake.exitChain, fake.system,
+                              fake.lines,   fake.errors,  fake.monitor,   fake.callLog};
   platform::FakeSerial serial;
   SerialPort port{serial.hardware, fake.exitChain};
   AnsiScreen screen{fake.console, fake.speaker, fake.clock};

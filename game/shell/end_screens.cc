@@ -41,12 +41,18 @@ void PurgeWaitingKeys(Door& door) {
 }
 
 bool Recorded(GameContext& context, RankingOutcome outcome) {
+  const GameState& game = context.game;
+  context.door.LogEvent(
+      std::string("game of ") + (game.Variant == kAceyDeucey ? "acey-deucey" : "backgammon") +
+      " against " + (game.Player2.IsComputer ? "the computer" : "the sysop") + ": " +
+      (outcome.Won ? "won" : "lost") + ", " + std::to_string(outcome.Points) + " points");
   // A rankings file that cannot be written leaves the old one intact and the game goes on;
   // the sysop learns of it from the BBS's log.
   std::string problem;
   if (UpdateRankings(context.door.UserName, outcome, &problem)) return true;
   context.platform.errors.Report("TAVDOR: the game of " + RankedName(context.door.UserName) +
                                  " is not recorded: " + problem);
+  context.door.LogEvent("the rankings file could not be written: " + problem);
   return false;
 }
 

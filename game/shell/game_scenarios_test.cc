@@ -63,6 +63,12 @@ TEST_F(GameScenarioTest, ABackgammonGameAgainstTheComputerToTheEndScreen) {
   EXPECT_EQ(f.game.Board[Home1], 15);
   EXPECT_EQ(f.FileBytes("TAVDOR.RNX"), RankingLine("100.00", 1, 0, "John Doe", true));
   EXPECT_TRUE(f.dice.faces.empty());
+  // The log of calls has the game: its kind, the opponent, the result and the points.
+  const std::vector<std::string> logged = f.fake.callLog.Lines();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find(" John Doe: game of backgammon against the computer: won, 1 points"),
+            std::string::npos)
+      << logged[0];
 }
 
 // A whole acey-deucey game from all pips at START, the caller taking whatever is offered.
@@ -115,6 +121,11 @@ TEST_F(GameScenarioTest, TheRankingsAfterWinsWorthOneTwoAndThreeAndALoss) {
   PlayGame(f.context);
   EXPECT_EQ(f.FileBytes("TAVDOR.RNX"), ann + RankingLine("85.71", 6, 1, "John Doe"));
   EXPECT_EQ(f.Row(10, 31, 59), "           Y O U   L O S E   ");
+  ASSERT_FALSE(f.fake.callLog.entries.empty());
+  EXPECT_NE(f.fake.callLog.entries.back().line.find(
+                ": game of backgammon against the computer: lost, 0 points"),
+            std::string::npos)
+      << f.fake.callLog.entries.back().line;
 }
 
 TEST_F(GameScenarioTest, AResignationIsALossUnlessTheCallerIsExempt) {

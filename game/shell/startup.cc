@@ -2,6 +2,7 @@
 #include "game/shell/startup.h"
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "comm/ansi_screen.h"
@@ -36,9 +37,16 @@ uint8_t PortArgument(int16_t port) {
   return port >= 1 && port <= 4 ? static_cast<uint8_t>(port) : 0;
 }
 
-// The BBS's log gets one line for each reason the door ends at start-up.
-void Report(platform::Platform& platform, const std::string& text) {
-  platform.errors.ReportStartFailure("TAVDOR: " + text);
+constexpr std::string_view kProgramPrefix = "TAVDOR: ";
+
+// The BBS's log gets one line for each reason the door ends at start-up, and so does the log
+// of calls.
+void ReportStartFailure(Door& door, const std::string& logLine) {
+  door.Platform().errors.ReportStartFailure(logLine);
+  const std::string_view text = std::string_view(logLine).starts_with(kProgramPrefix)
+                                    ? std::string_view(logLine).substr(kProgramPrefix.size())
+                                    : std::string_view(logLine);
+  door.LogEvent("start-up failure: " + std::string(text));
 }
 
 std::string CurrentFolder() {
@@ -50,7 +58,7 @@ std::string CurrentFolder() {
 // the caller may be at it, and goes to the BBS's log, which then knows whose the terminal is.
 int EndBeforeTheLine(Door& door, const Config& config, const std::string& logLine) {
   door.Platform().lines.LineSettled(config.ComPort);
-  door.Platform().errors.ReportStartFailure(logLine);
+  ReportStartFailure(door, logLine);
   door.Done();
   return kExitFailed;
 }
@@ -69,7 +77,7 @@ bool SetUpDoor(Door& door, const Config& config, bool& portOpened) {
   door.UpdateStatusLine();
   if (!door.LoadEmulation("ansi")) {
     door.Console().WriteLn(" Unable to Load \"ANSI.EMU\"...");
-    Report(door.Platform(), "Unable to Load \"ANSI.EMU\"... in " + CurrentFolder());
+    ReportStartFailure(door, "TAVDOR: Unable to Load \"ANSI.EMU\"... in " + CurrentFolder());
     return false;
   }
   door.Aborted = false;
@@ -145,7 +153,10 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
                                 "\" in " + CurrentFolder() +
                                 "... Execution Halted (run ./setup in this folder)");
   }
-  for (const std::string& complaint : config.SettingComplaints) Report(platform, complaint);
+  door.LogPath = config.Settings.Log;
+  for (const std::string& complaint : config.SettingComplaints) {
+    platform.errors.Report("TAVDOR: " + complaint);
+  }
   if (door.Local) {
     door.TimeLimit = 60;
     door.MinutesUsed = 0;
@@ -175,8 +186,25 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
   if (!door.Online()) {
     platform.console.WriteLn(" To Run Local type \"TAVDOR Your Name\" ");
     const std::string com = "COM" + std::to_string(config.ComPort);
-    Report(platform, portOpened ? "No Carrier Detected on " + com
-                                : "Unable to Open Port " + com + "... No Carrier Detected");
+    ReportStartFailure(
+        door, portOpened ? "TAVDOR: No Carrier Detected on " + com
+                         : "TAVDOR: Unable to Open Port " + com + "... No Carrier Detected");
+  }
+  const bool callStarted = door.Online();
+  // A hang-up signal in a local game ends the program from the next wait, through the exit
+  // chain: the call's end is logged there, once.
+  const auto endLogged = std::make_shared<bool>(false);
+  if (callStarted) {
+    platform.exitChain.Install([&door, endLogged, previous = platform.exitChain.Current()] {
+      if (!*endLogged) {
+        *endLogged = true;
+        door.NoteEnd("hang-up");
+        door.LogEvent("call end: " + door.EndReason + ", after " + door.CallLength());
+      }
+      if (previous) previous();
+    });
+    door.LogEvent("call start, " + (door.Local ? std::string("local game at the console")
+                                               : platform.lines.LineDescription(config.ComPort)));
   }
 
   game.LeaveGame = false;
@@ -202,8 +230,14 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     door.DiscardLocalKeys();
   }
   if (!door.Online()) {
+    door.NoteEnd("hang-up");
     platform.console.WriteLn(" No Carrier Detected ");
     door.Pause(500);
+  }
+  door.NoteEnd("quit");
+  if (callStarted && !*endLogged) {
+    *endLogged = true;
+    door.LogEvent("call end: " + door.EndReason + ", after " + door.CallLength());
   }
   door.SetColor(7, 0);
   door.Write(" ");

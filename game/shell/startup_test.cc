@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 
 #include "config/config.h"
 #include "door/ansi_emulation.h"
@@ -394,7 +395,7 @@ struct RemoteCall {
   platform::Platform platform{fake.video,   fake.console,    fake.keyboard,  clock,
                               fake.speaker, fake.random,     idle,           fake.child,
                               fake.mouse,   serial.hardware, fake.exitChain, fake.system,
-                              fake.lines,   fake.errors,     fake.monitor};
+                              fake.lines,   fake.errors,     fake.monitor,   fake.callLog};
   // Each prompt is answered once, a moment after the caller was sent it.
   struct Answer {
     int64_t seenAt = -1;
@@ -461,4 +462,83 @@ TEST(RemoteStartup, ARemoteCallOffersItsConsoleToAMonitor) {
             std::string::npos)
       << call.fake.RowText(25);
   EXPECT_EQ(last.activity, platform::CallActivity::kMenu);
+}
+
+// The log of calls, line by line as the call goes: its start with the line it came on, the
+// sysop's time change, a chat, and the hang-up with the call's length; each line with the
+// local time, the node and the caller.
+TEST(RemoteStartup, TheLogOfCallsFollowsTheCall) {
+  RemoteCall call("CP437", "");
+  call.fake.clock.start = platform::DateTime{2027, 1, 3, 21, 4, 5, 0, 90};
+  // At the menu the sysop gives time (F2) and the caller asks for the instructions; at their
+  // "Press <ENTER>" the sysop chats (F1) and ends it with Escape; then the caller hangs up.
+  int step = 0;
+  auto answers = call.Line().onPoll;
+  call.Line().onPoll = [&] {
+    if (!call.Sent("Selection? =>")) return answers();
+    if (!call.fake.keyboard.Empty()) return;
+    if (step == 0) {
+      call.fake.keyboard.Extended(platform::scan::kF2);
+    } else if (step == 1) {
+      call.Line().Type("i");
+    } else if (step == 2) {
+      if (!call.Sent("Press <ENTER>")) return;
+      call.fake.keyboard.Extended(platform::scan::kF1);
+    } else if (step == 3) {
+      if (!call.Sent("The SySop Wants To Chat")) return;
+      call.fake.keyboard.Type("\x1b");
+    } else {
+      call.Line().HangUp();
+    }
+    ++step;
+  };
+  EXPECT_EQ(call.Run(), 0);
+  std::vector<std::string> events;
+  for (const platform::FakeCallLog::Entry& e : call.fake.callLog.entries) {
+    EXPECT_EQ(e.path, "TAVDOR.LOG");
+    EXPECT_TRUE(std::regex_search(
+        e.line, std::regex("^2027-01-03T2[12]:[0-5][0-9]:[0-5][0-9]\\+01:30 node - John Smith: ")))
+        << e.line;
+    events.push_back(e.line.substr(e.line.find(": ") + 2));
+  }
+  ASSERT_EQ(events.size(), 5u) << ::testing::PrintToString(events);
+  EXPECT_EQ(events[0], "call start, line on COM1");
+  EXPECT_EQ(events[1].rfind("the sysop gave 10 minutes more, ", 0), 0u) << events[1];
+  EXPECT_EQ(events[2], "chat with the sysop begins");
+  EXPECT_EQ(events[3], "chat with the sysop ends");
+  EXPECT_EQ(events[4].rfind("call end: hang-up, after 0m", 0), 0u) << events[4];
+}
+
+// The log's file is the configuration's LOG= line, or none with LOG=OFF; a log that cannot be
+// written costs its lines, never the call, and the BBS's log hears of it once.
+TEST(RemoteStartup, TheLogOfCallsFollowsTheSettingAndNeverStopsACall) {
+  struct Case {
+    const char* what;
+    std::string line20;
+    bool failing;
+    std::string path;  // where the lines go; empty for none
+  };
+  const Case cases[] = {
+      {"the default", "", false, "TAVDOR.LOG"},
+      {"another file", "LOG=logs/calls.log", false, "logs/calls.log"},
+      {"none", "LOG=OFF", false, ""},
+      {"a file that cannot be written", "", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteCall call("CP437", "");
+    if (!c.line20.empty()) {
+      std::ofstream(call.folder / "TAVDOR.CFG", std::ios::app) << "\r\n" << c.line20 << "\r\n";
+    }
+    call.fake.callLog.failing = c.failing;
+    EXPECT_EQ(call.Run(), 0);
+    EXPECT_TRUE(call.Answered()) << "the call went on to the menu and its end";
+    EXPECT_TRUE(call.Sent(" Returning to "));
+    EXPECT_EQ(call.fake.callLog.entries.size(), c.path.empty() ? 0u : 2u);
+    for (const auto& e : call.fake.callLog.entries) EXPECT_EQ(e.path, c.path);
+    const size_t complaints = std::count_if(
+        call.fake.errors.reports.begin(), call.fake.errors.reports.end(),
+        [](const std::string& r) { return r.find("log of calls") != std::string::npos; });
+    EXPECT_EQ(complaints, c.failing ? 1u : 0u);
+  }
 }
