@@ -50,6 +50,7 @@ void Door::UpdateStatusLine() {
   console.GotoXY(x, y);
 
   status_.name = UserName;
+  status_.node = NodeNumber;
   status_.minutesLeft = minutesLeft;
   platform_.monitor.Report(status_);
 }

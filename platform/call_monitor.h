@@ -15,6 +15,7 @@ struct CallStatus {
   std::string name;
   int minutesLeft = 0;
   CallActivity activity = CallActivity::kMenu;
+  int node = 0;  // the BBS's node number, 0 when none was given
 };
 
 class CallMonitor {

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,13 +58,58 @@ std::string Padded(std::string text, size_t width, bool right = false) {
   return right ? blanks + text : text + blanks;
 }
 
+// The numbers the nodes go by in the listing and for -W N: the BBS's node number where its
+// drop file or command line gave one; each other node, in the listing's order, the smallest
+// number no node goes by.
+std::vector<size_t> NodeNumbers(const std::vector<NodeListing>& nodes) {
+  std::vector<size_t> numbers(nodes.size(), 0);
+  std::set<size_t> used;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].answered && nodes[i].status.node > 0) {
+      numbers[i] = static_cast<size_t>(nodes[i].status.node);
+      used.insert(numbers[i]);
+    }
+  }
+  size_t next = 1;
+  for (size_t& number : numbers) {
+    if (number != 0) continue;
+    while (used.contains(next)) ++next;
+    number = next;
+    used.insert(next);
+  }
+  return numbers;
+}
+
+// The node that goes by that number; nodes.size() when none does.
+size_t IndexOfNumber(const std::vector<NodeListing>& nodes, size_t number) {
+  const std::vector<size_t> numbers = NodeNumbers(nodes);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (numbers[i] == number) return i;
+  }
+  return nodes.size();
+}
+
+// "1-3" for numbers that follow each other, else "1, 4, 7".
+std::string NumbersText(std::vector<size_t> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  if (numbers.back() - numbers.front() + 1 == numbers.size()) {
+    return numbers.size() == 1
+               ? std::to_string(numbers[0])
+               : std::to_string(numbers.front()) + "-" + std::to_string(numbers.back());
+  }
+  std::string text;
+  for (const size_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+  return text;
+}
+
 void ShowListing(const std::string& folder, const std::vector<NodeListing>& nodes) {
   Say(" Running nodes of " + folder + ":");
   Say("   #  " + Padded("Caller", 26) + Padded("Left", 8, true) + "  " + Padded("Doing", 8) +
       Padded("Process", 8, true));
+  const std::vector<size_t> numbers = NodeNumbers(nodes);
   for (size_t i = 0; i < nodes.size(); ++i) {
     const NodeListing& node = nodes[i];
-    std::string line = Padded(std::to_string(i + 1), 4, true) + "  ";
+    std::string line = Padded(std::to_string(numbers[i]), 4, true) + "  ";
     if (!node.answered) {
       line += "(not answering)";
     } else {
@@ -76,19 +123,19 @@ void ShowListing(const std::string& folder, const std::vector<NodeListing>& node
   }
 }
 
-// The node the sysop picks; 0 to quit.
-size_t Choose(size_t count) {
+// The number of the node the sysop picks, one the listing shows; 0 to quit.
+size_t Choose(const std::vector<NodeListing>& nodes) {
   char line[64];
   while (true) {
     const std::string prompt =
-        " Watch which node? (1-" + std::to_string(count) + ", Enter to quit) ";
+        " Watch which node? (" + NumbersText(NodeNumbers(nodes)) + ", Enter to quit) ";
     WriteAll(STDOUT_FILENO, prompt);
     if (std::fgets(line, sizeof line, stdin) == nullptr) return 0;
     const std::string answer(line);
     if (answer.find_first_not_of(" \r\n") == std::string::npos) return 0;
     char* end = nullptr;
     const long n = std::strtol(line, &end, 10);
-    if (n >= 1 && static_cast<size_t>(n) <= count &&
+    if (n >= 1 && IndexOfNumber(nodes, static_cast<size_t>(n)) < nodes.size() &&
         std::string_view(end).find_first_not_of(" \r\n") == std::string_view::npos) {
       return static_cast<size_t>(n);
     }
@@ -279,14 +326,15 @@ int RunMonitor(int node) {
   size_t chosen = static_cast<size_t>(node);
   if (node <= 0) {
     ShowListing(door, nodes);
-    chosen = Choose(nodes.size());
+    chosen = Choose(nodes);
     if (chosen == 0) return 0;
   }
-  if (chosen > nodes.size()) {
+  const size_t index = IndexOfNumber(nodes, chosen);
+  if (index >= nodes.size()) {
     Say(" There is no node " + std::to_string(node) + " of " + door + ".");
     return 1;
   }
-  return Watch(chosen, nodes[chosen - 1]);
+  return Watch(chosen, nodes[index]);
 }
 
 }  // namespace platform

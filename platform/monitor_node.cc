@@ -64,6 +64,7 @@ void MonitorNode::Connected(std::unique_ptr<MonitorSocket> socket, bool peerAllo
     status.activity = status_.activity;
     status.watched = Watched();
     status.name = status_.name;
+    status.node = status_.node;
     Answer(*socket, Type::kStatus, monitor::StatusPayload(status));
     return;
   }

@@ -109,12 +109,13 @@ std::string StatusPayload(const Status& status) {
         static_cast<uint16_t>(static_cast<int16_t>(std::clamp(status.minutesLeft, -32768, 32767))));
   out.push_back(static_cast<char>(status.activity));
   out.push_back(status.watched ? 1 : 0);
+  Put16(out, static_cast<uint16_t>(std::clamp(status.node, 0, 65535)));
   out.append(std::string_view(status.name).substr(0, kMaxName));
   return out;
 }
 
 std::optional<Status> ParseStatus(std::string_view payload) {
-  constexpr size_t kFixed = 1 + 4 + 2 + 1 + 1;
+  constexpr size_t kFixed = 1 + 4 + 2 + 1 + 1 + 2;
   if (payload.size() < kFixed || payload.size() > kFixed + kMaxName) return std::nullopt;
   if (static_cast<uint8_t>(payload[0]) != kVersion) return std::nullopt;
   Status status;
@@ -125,6 +126,7 @@ std::optional<Status> ParseStatus(std::string_view payload) {
   status.activity = static_cast<Activity>(activity);
   if (static_cast<uint8_t>(payload[8]) > 1) return std::nullopt;
   status.watched = payload[8] == 1;
+  status.node = Get16(payload, 9);
   status.name = std::string(payload.substr(kFixed));
   return status;
 }

@@ -18,7 +18,7 @@
 
 namespace platform::monitor {
 
-inline constexpr uint8_t kVersion = 1;
+inline constexpr uint8_t kVersion = 2;
 inline constexpr size_t kHeaderSize = 3;
 inline constexpr size_t kMaxPayload = 4096;
 // A caller's name as the status carries it, at most.
@@ -32,7 +32,7 @@ enum class Type : uint8_t {
   kResize = 'Z',  // columns, rows
   kDetach = 'D',  // nothing
   // node to monitor
-  kStatus = 'S',    // version, process id, minutes left, activity, watched, name
+  kStatus = 'S',    // version, process id, minutes left, activity, watched, node, name
   kAttached = 'O',  // version
   kWatched = 'W',   // nothing: another monitor watches this node
   kRefused = 'R',   // a reason, as text
@@ -80,6 +80,7 @@ struct Status {
   int minutesLeft = 0;
   Activity activity = Activity::kMenu;
   bool watched = false;
+  int node = 0;      // the BBS's node number (0-65535), 0 when none was given
   std::string name;  // code page 437, at most kMaxName bytes
 };
 

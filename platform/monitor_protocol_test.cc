@@ -134,7 +134,7 @@ TEST(MonitorProtocolTest, SizesAreCheckedOnTheWayIn) {
   EXPECT_EQ(PayloadVersion(AttachPayload({80, 25})), kVersion);
   EXPECT_FALSE(PayloadVersion(""));
   std::string otherVersion = AttachPayload({80, 25});
-  otherVersion[0] = 2;
+  otherVersion[0] = static_cast<char>(kVersion + 1);
   EXPECT_FALSE(ParseAttach(otherVersion));
   for (const Size& bad : {Size{0, 25}, Size{80, 0}, Size{5000, 25}}) {
     EXPECT_FALSE(ParseAttach(AttachPayload(bad))) << bad.columns << "x" << bad.rows;

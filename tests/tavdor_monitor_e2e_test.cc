@@ -383,10 +383,10 @@ TEST_F(MonitorE2eTest, TheListingShowsTheNodesAndAttachesToTheOneChosen) {
   ReachMenu(Caller());
   Caller().Send("B");  // the first caller chooses a colour
   ASSERT_TRUE(Caller().WaitForText(" Press <ENTER> when Done....", kWaitMs));
-  // A second caller in the same folder, a third in another door folder.
+  // A second caller in the same folder (the BBS's node 2), a third in another door folder.
   TempFolder::Write(folder / "door32.sys",
                     "2\r\n0\r\n38400\r\nMystic 1.12\r\n7\r\nJOHN SMITH\r\n"
-                    "John\r\n100\r\n25\r\n2\r\n1\r\n");
+                    "John\r\n100\r\n25\r\n2\r\n2\r\n");
   e2e::HeadlessDoor second(folder.Path(), {});
   e2e::LineScreen secondCaller(second.Caller());
   ReachMenu(secondCaller);
@@ -430,6 +430,45 @@ TEST_F(MonitorE2eTest, TheListingShowsTheNodesAndAttachesToTheOneChosen) {
       << monitor.Screen().RowText(25);
   secondCaller.Send("i");
   ASSERT_TRUE(monitor.WaitForText("Press <ENTER>..", kWaitMs)) << monitor.Screen().Text();
+}
+
+// The listing numbers the nodes as the BBS does: DOOR32.SYS's line 11, or -N for a drop file
+// that gives none; -W N attaches to the BBS's node N, whichever started first.
+TEST_F(MonitorE2eTest, TheBbssNodeNumbersNameTheNodes) {
+  TempFolder::Write(folder / "door32.sys",
+                    "2\r\n0\r\n38400\r\nMystic 1.12\r\n7\r\nJANE CALLER\r\n"
+                    "Jane\r\n100\r\n60\r\n1\r\n7\r\n");
+  Configure(1, "DOOR32.SYS", 6, 6, 3, 9);
+  e2e::HeadlessDoor seven(folder.Path(), {});
+  e2e::LineScreen sevenCaller(seven.Caller());
+  ReachMenu(sevenCaller);
+  const std::string node12 = folder / "node12";
+  fs::create_directory(node12);
+  TempFolder::Write(node12 + "/door32.sys",
+                    "2\r\n0\r\n38400\r\nMystic 1.12\r\n7\r\nJOHN SMITH\r\n"
+                    "John\r\n100\r\n25\r\n2\r\n");
+  e2e::HeadlessDoor twelve(folder.Path(), {"-D", node12, "-N", "12"});
+  e2e::LineScreen twelveCaller(twelve.Caller());
+  ReachMenu(twelveCaller);
+
+  e2e::PtyProgram listing(Monitor({"-W"}));
+  ASSERT_TRUE(listing.WaitForText("Watch which node? (7, 12, Enter to quit)", kWaitMs))
+      << listing.Screen().Text();
+  EXPECT_TRUE(Shows(listing.Screen(), "   7  Jane Caller")) << listing.Screen().Text();
+  EXPECT_TRUE(Shows(listing.Screen(), "  12  John Smith")) << listing.Screen().Text();
+  listing.Send("\r");
+  ASSERT_TRUE(listing.WaitForExit(kWaitMs));
+
+  e2e::PtyProgram monitor(Monitor({"-W", "12"}));
+  ExpectAttached(monitor);
+  ASSERT_TRUE(monitor.WaitFor(
+      [&] { return monitor.Screen().RowText(25).find(" John Smith ") != std::string::npos; },
+      kWaitMs))
+      << monitor.Screen().RowText(25);
+  e2e::PtyProgram none(Monitor({"-W", "1"}));
+  ASSERT_TRUE(none.WaitForExit(kWaitMs));
+  EXPECT_EQ(none.ExitCode(), 1);
+  EXPECT_TRUE(Shows(none.Screen(), "There is no node 1 of ")) << none.Screen().Text();
 }
 
 // A door with its own sysop's terminal is watched as well; then both keyboards act.

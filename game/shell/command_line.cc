@@ -23,6 +23,15 @@ const CommandLineOption kTavdorOptions[] = {
     {'D', CommandLineOption::Value::kRequired, "DROPFILE|FOLDER",
      [](CommandLine& line, const std::string& value) { line.dropFile = value; }, nullptr,
      "this call's drop file, or the node's folder that holds it"},
+    {'N', CommandLineOption::Value::kRequired, "N",
+     [](CommandLine& line, const std::string& value) {
+       if (IsNodeNumber(value) && std::stoi(value) >= 1 && std::stoi(value) <= 65535) {
+         line.node = std::stoi(value);
+       } else {
+         line.node = 0;  // no node number: the command line is not understood
+       }
+     },
+     nullptr, "the BBS's node number, when the drop file gives none"},
     {'W', CommandLineOption::Value::kOptional, "N",
      [](CommandLine& line, const std::string& value) {
        line.watch = value.empty() ? 0 : std::stoi(value);
@@ -118,14 +127,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
-  return ParseCommandLine(args, TavdorOptions());
+  std::optional<CommandLine> line = ParseCommandLine(args, TavdorOptions());
+  if (line && line->node == 0) return std::nullopt;  // -N without a node's number
+  return line;
 }
 
 std::string UsageText(std::span<const CommandLineOption> options) {
   std::string text = "Usage: TAVDOR";
   for (const CommandLineOption& option : options) text += " [" + OptionForm(option) + "]";
   // Short enough for one row of the local screen.
-  return text + "  or  TAVDOR FIRST LAST";
+  return text + " or TAVDOR FIRST LAST";
 }
 
 std::string UsageText() { return UsageText(TavdorOptions()); }

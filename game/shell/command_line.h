@@ -23,6 +23,8 @@ struct CommandLine {
   // -S: the sysop watches this call on the door's terminal, which then is the sysop's console
   // (unless it is the caller's line). Without it a call is headless.
   bool sysopWatches = false;
+  // -N N: the BBS's node number, for a drop file that gives none.
+  std::optional<int> node;
 };
 
 // One option: its letter (either case), whether it takes a value, and where the value goes.

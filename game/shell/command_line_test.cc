@@ -96,13 +96,39 @@ TEST(CommandLineTest, TheTableTakesFlagsAndOptionalValues) {
     EXPECT_EQ(seen, r.seen) << r.args[0];
     EXPECT_EQ(line->names, r.names) << r.args[0];
   }
-  EXPECT_EQ(UsageText(options), "Usage: TAVDOR [-D PATH] [-L] [-W [N]]  or  TAVDOR FIRST LAST");
+  EXPECT_EQ(UsageText(options), "Usage: TAVDOR [-D PATH] [-L] [-W [N]] or TAVDOR FIRST LAST");
 }
 
 TEST(CommandLineTest, TheUsageIsOneLine) {
   const std::string usage = UsageText();
-  EXPECT_EQ(usage, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-S]  or  TAVDOR FIRST LAST");
+  EXPECT_EQ(usage, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-N N] [-W [N]] [-S] or TAVDOR FIRST LAST");
   EXPECT_LT(usage.size() + 2, 80u) << "one row of the local screen, blanks around it";
+}
+
+// -N: the BBS's node number, 1 to 65535.
+TEST(CommandLineTest, TheNodeNumber) {
+  struct Row {
+    std::vector<std::string> args;
+    bool valid;
+    std::optional<int> node;
+  };
+  const Row rows[] = {
+      {{"-N", "3"}, true, 3},
+      {{"-n12", "-D", "drop"}, true, 12},
+      {{"-N", "65535"}, true, 65535},
+      {{}, true, std::nullopt},
+      {{"-N"}, false, std::nullopt},
+      {{"-N", "0"}, false, std::nullopt},
+      {{"-N", "65536"}, false, std::nullopt},
+      {{"-N", "two"}, false, std::nullopt},
+  };
+  for (const Row& r : rows) {
+    const std::optional<CommandLine> line = ParseCommandLine(r.args);
+    ASSERT_EQ(line.has_value(), r.valid) << ::testing::PrintToString(r.args);
+    if (line) {
+      EXPECT_EQ(line->node, r.node) << ::testing::PrintToString(r.args);
+    }
+  }
 }
 
 // --help and --version in the forms GNU programs take, anywhere among valid arguments.

@@ -70,7 +70,30 @@ void ReadConnection(const std::string& content, Config& config, Door& door) {
   }
 }
 
+// The BBS's node number on a line of the drop file: a whole number of 1 to 65535, alone on its
+// line; anything else is no number.
+int NodeNumberOnLine(const std::string& content, int lineNumber) {
+  platform::TextReader reader(content);
+  for (int i = 1; i < lineNumber && !reader.Eof(); ++i) reader.SkipLine();
+  if (reader.Eof()) return 0;
+  std::string line = reader.ReadLine(255);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos || line.size() - start > 5) return 0;
+  line.erase(0, start);
+  if (line.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int node = std::stoi(line);
+  return node >= 1 && node <= 65535 ? node : 0;
+}
+
 }  // namespace
+
+int DropFileNodeNumber(const std::string& dropFileName, const std::string& content) {
+  const std::string name = UpperText(BaseName(dropFileName));
+  if (name == "DOOR32.SYS") return NodeNumberOnLine(content, 11);
+  if (name == "DOOR.SYS") return NodeNumberOnLine(content, 4);
+  return 0;
+}
 
 std::string ConfiguredDropFile(Config& config) {
   std::string& directory = config.BbsDirectory;
@@ -141,5 +164,8 @@ bool ReadDropFile(Config& config, Door& door, const std::string& path) {
 
   if (UpperText(BaseName(config.DropFileName)) == "DOOR32.SYS")
     ReadConnection(content, config, door);
+  if (const int node = DropFileNodeNumber(config.DropFileName, content); node > 0) {
+    door.NodeNumber = node;
+  }
   return true;
 }

@@ -21,6 +21,10 @@ std::string DropFileOfOption(Config& config, const std::string& path);
 // hundred bytes; "-D /dev/zero" must not fill the memory).
 inline constexpr size_t kDropFileLimit = 64 * 1024;
 
+// The BBS's node number a drop file gives: DOOR32.SYS on line 11, DOOR.SYS on line 4; 0 for
+// none (another layout, or no number of 1 to 65535 there). ReadDropFile sets the door's.
+int DropFileNodeNumber(const std::string& dropFileName, const std::string& content);
+
 // Reads the drop file at path (letter case does not matter). False after the failure message
 // on the local screen when it cannot be opened; the start-up then ends the run with exit
 // code 1.

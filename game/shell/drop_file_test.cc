@@ -271,4 +271,30 @@ TEST(DropFile, TheOptionNamesTheFileOrItsFolder) {
   }
 }
 
+// The BBS's node number: DOOR32.SYS's line 11, DOOR.SYS's line 4, none in other layouts or
+// where the line holds no number of 1 to 65535.
+TEST(DropFileNodeNumberTest, TheLinesThatGiveIt) {
+  const auto lines = [](int count, int at, const std::string& value) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += (i == at ? value : "x") + "\r\n";
+    return text;
+  };
+  struct Case {
+    std::string file, content;
+    int node;
+  };
+  const Case cases[] = {
+      {"DOOR32.SYS", lines(11, 11, "7"), 7},  {"/bbs/node3/door32.sys", lines(11, 11, " 3 "), 3},
+      {"DOOR.SYS", lines(52, 4, "12"), 12},   {"door.sys", lines(4, 4, "65535"), 65535},
+      {"DOOR32.SYS", lines(10, 0, ""), 0},  // no line 11
+      {"DOOR32.SYS", lines(11, 11, "0"), 0},  {"DOOR32.SYS", lines(11, 11, "65536"), 0},
+      {"DOOR32.SYS", lines(11, 11, "-2"), 0}, {"DOOR32.SYS", lines(11, 11, "2b"), 0},
+      {"DOOR.SYS", lines(11, 11, "7"), 0},     // line 4 is DOOR.SYS's
+      {"DORINFO1.DEF", lines(11, 4, "7"), 0},  // no node number there
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DropFileNodeNumber(c.file, c.content), c.node) << c.file << " " << c.content;
+  }
+}
+
 }  // namespace

@@ -170,6 +170,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
       return EndBeforeTheLine(door, config,
                               "TAVDOR: No USER file " + dropFile + " ... Execution Halted");
     }
+    if (door.NodeNumber == 0 && commandLine->node) door.NodeNumber = *commandLine->node;
     // A drop file's COM0: the sysop's own logon at the BBS.
     if (door.Local) platform.lines.LocalLogon();
   }

@@ -154,12 +154,12 @@ TEST_F(Startup, AnUnknownOptionOrAMissingValueGivesTheUsage) {
     std::string screen;
     for (int row = 1; row <= 25; ++row) screen += fresh.RowText(row) + "\n";
     EXPECT_NE(
-        screen.find(" Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-S]  or  TAVDOR FIRST LAST "),
+        screen.find(" Usage: TAVDOR [-D DROPFILE|FOLDER] [-N N] [-W [N]] [-S] or TAVDOR FIRST LAST "),
         std::string::npos)
         << screen;
     EXPECT_EQ(fresh.errors.reports,
               std::vector<std::string>{
-                  "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-S]  or  TAVDOR FIRST LAST"});
+                  "Usage: TAVDOR [-D DROPFILE|FOLDER] [-N N] [-W [N]] [-S] or TAVDOR FIRST LAST"});
   }
 }
 
