@@ -1,15 +1,13 @@
 # Install rules and the package. The door's distribution files go to one folder,
 # <libexecdir>/tavdor, exactly as setup's installer copies them (setup takes them from the
-# folder it runs from); tavdor-setup (in /usr/games) starts that setup. Man pages, the guides and example
+# folder it runs from); tavdor-setup starts that setup. Man pages, the guides and example
 # systemd units go where Debian looks for them.
 #   cmake --build build && (cd build && cpack -G DEB)   # or -G TGZ
 include(GNUInstallDirs)
 
 set(TAVDOR_DIST_DIR ${CMAKE_INSTALL_LIBEXECDIR}/tavdor)
 # tavdor-setup finds the folder from its own place, wherever the tree is installed or unpacked.
-# Debian keeps the commands of games in /usr/games (GNUInstallDirs names no folder for them).
-set(TAVDOR_GAMES_DIR games)
-file(RELATIVE_PATH TAVDOR_DIST_FROM_BIN /${TAVDOR_GAMES_DIR} /${TAVDOR_DIST_DIR})
+file(RELATIVE_PATH TAVDOR_DIST_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${TAVDOR_DIST_DIR})
 # The folder as the package installs it, for the man page.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(TAVDOR_DIST_PATH ${CPACK_PACKAGING_INSTALL_PREFIX}/${TAVDOR_DIST_DIR})
@@ -21,7 +19,7 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/ANSI.EMU ${CMAKE_BINARY_DIR}/dist/TAVDOR.
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/tavdor-setup.in
                ${CMAKE_BINARY_DIR}/packaging/tavdor-setup @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/tavdor-setup DESTINATION ${TAVDOR_GAMES_DIR})
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/tavdor-setup DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Man pages, compressed as Debian keeps them.
 set(VERSION ${PROJECT_VERSION})
@@ -61,7 +59,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_FILE_NAME tavdor-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A sysop's tool for a BBS rather than a game on the desktop: its command is in /usr/bin, on
+# root's PATH too (Debian's "games" section would put it in /usr/games, which root's lacks).
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # Depends: the libraries the programs link, found by dpkg-shlibdeps
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.invalid/tavdor")

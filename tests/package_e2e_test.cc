@@ -88,7 +88,7 @@ TEST(PackageE2eTest, InstallFromThePackageAndPlayToTheMenu) {
   const std::string root = scratch / "root";
   ASSERT_EQ(RunCommand("dpkg-deb -x " + deb + " " + root, output), 0) << output;
   for (const char* path :
-       {"/usr/games/tavdor-setup", "/usr/libexec/tavdor/TAVDOR", "/usr/libexec/tavdor/setup",
+       {"/usr/bin/tavdor-setup", "/usr/libexec/tavdor/TAVDOR", "/usr/libexec/tavdor/setup",
         "/usr/share/man/man6/tavdor.6.gz", "/usr/share/man/man6/tavdor-setup.6.gz",
         "/usr/share/doc/tavdor/examples/tavdor.socket",
         "/usr/share/doc/tavdor/examples/tavdor@.service", "/usr/share/doc/tavdor/copyright"}) {
@@ -97,7 +97,7 @@ TEST(PackageE2eTest, InstallFromThePackageAndPlayToTheMenu) {
 
   // A door folder from the packaged setup, and a call played there.
   const std::string door = scratch / "door";
-  const std::vector<std::string> boxes = InstallWithSetup(root + "/usr/games/tavdor-setup", door);
+  const std::vector<std::string> boxes = InstallWithSetup(root + "/usr/bin/tavdor-setup", door);
   EXPECT_EQ(boxes, (std::vector<std::string>{"Installation Begins", "Installation Complete",
                                              "Select Configuration Next"}));
   for (const char* name :
@@ -124,7 +124,7 @@ TEST(PackageE2eTest, InstallFromThePackageAndPlayToTheMenu) {
   std::string configured = TempFolder::Read(door + "/TAVDOR.CFG");
   configured += "LOG=calls.log\r\n";
   TempFolder::Write(door + "/TAVDOR.CFG", configured);
-  EXPECT_EQ(InstallWithSetup(root + "/usr/games/tavdor-setup", door),
+  EXPECT_EQ(InstallWithSetup(root + "/usr/bin/tavdor-setup", door),
             (std::vector<std::string>{"Installation Begins", "Existing TAVDOR.CFG Kept",
                                       "Installation Complete", "Select Configuration Next"}));
   EXPECT_EQ(TempFolder::Read(door + "/TAVDOR.CFG"), configured);
