@@ -23,7 +23,7 @@ dir=${TAVDOR_FUZZ_DIR:-$HOME/.cache/tavdor-fuzz}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
-tools/install-deps.sh
+tools/install-deps.sh --test
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DTAVDOR_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzzers

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages that are missing, using sudo when not root.
+#   tools/install-deps.sh          what building and playing need (the compiler and CMake)
+#   tools/install-deps.sh --test   that, and the test tools: GoogleTest, Google Benchmark,
+#                                  libvterm, clang for the fuzz targets, strace, and dpkg-dev
+#                                  with lintian for the package's test
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libvterm-dev clang strace)
+packages=(g++ cmake ninja-build pkg-config)
+if [ "${1:-}" = "--test" ]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev clang strace dpkg-dev
+             lintian)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

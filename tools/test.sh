@@ -5,7 +5,7 @@
 #   tools/test.sh --fuzz     a clang build of the fuzz targets, each run briefly
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
+tools/install-deps.sh --test
 mode=${1:-}
 jobs=$(nproc)
 case "$mode" in
