@@ -135,6 +135,9 @@ struct ProgramOptions {
   // Standard input, output and error on /dev/null instead of the terminal, which stays the
   // controlling terminal (as for a door whose standard descriptors are the caller's line).
   bool standardStreamsToNull = false;
+  // Standard input from this file instead of the terminal (a BBS that runs the door with
+  // "</dev/null"), standard output and error staying on it.
+  std::string standardInputFrom;
   // Signals the program inherits as ignored (as from nohup or a background start).
   std::vector<int> ignoredSignals;
   // Who reads the terminal: the sysop (our UTF-8 mirror) or a caller (an ANSI-BBS terminal).
