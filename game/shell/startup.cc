@@ -194,8 +194,11 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     door.UpdateStatusLine();
     door.Pause(50);
     if ((door.Online() && !door.Aborted) || config.DefaultBaud == 0) {
-      GameContext context{platform, door, config, game};
+      UnrecordedResults unrecorded(platform.errors);
+      GameContext context{platform, door, config, game, &unrecorded};
       MainMenu(context);
+      // The call's end: a result still waiting has its last chance.
+      unrecorded.Retry();
     }
     if (door.Online() && !door.Aborted) SayGoodbye(door, config);
     door.DiscardLocalKeys();
