@@ -287,10 +287,12 @@ TEST_F(MonitorE2eTest, TheCallersHangUpEndsTheDoorAndTellsTheMonitor) {
 }
 
 // However the door is ended, its socket goes with it: a signal from the BBS (SIGHUP, SIGTERM)
-// and one that ends it at once (SIGINT, SIGQUIT from outside). A door killed outright leaves
-// its socket behind, and the next monitor that looks removes it.
+// and one that ends it at once (SIGINT, SIGQUIT from outside, and every other signal whose
+// default action ends a program: SIGUSR1, an alarm, a CPU limit, a real-time signal). A door
+// killed outright leaves its socket behind, and the next monitor that looks removes it.
 TEST_F(MonitorE2eTest, TheSocketGoesWithTheDoorHoweverItEnds) {
-  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGKILL}) {
+  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+                        SIGVTALRM, static_cast<int>(SIGRTMIN), SIGKILL}) {
     SCOPED_TRACE(strsignal(sig));
     StartHeadlessCall();
     ReachMenu(Caller());
