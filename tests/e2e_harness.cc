@@ -285,6 +285,15 @@ PtyProgram::PtyProgram(const ProgramOptions& options)
       for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
       if (null > 2) close(null);
     }
+    if (options.standardInputOutput >= 0) {
+      dup2(options.standardInputOutput, 0);
+      dup2(options.standardInputOutput, 1);
+    }
+    if (options.standardErrorToNull) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      if (null > 2) close(null);
+    }
     if (!options.standardInputFrom.empty()) {
       const int in = open(options.standardInputFrom.c_str(), O_RDONLY);
       if (in < 0) _exit(125);

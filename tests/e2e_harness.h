@@ -138,6 +138,11 @@ struct ProgramOptions {
   // Standard input from this file instead of the terminal (a BBS that runs the door with
   // "</dev/null"), standard output and error staying on it.
   std::string standardInputFrom;
+  // A descriptor (inherited, not close-on-exec) for standard input and output instead of the
+  // terminal (a socket, as an inetd-style BBS hands the caller over); standard error stays on
+  // the terminal unless standardErrorToNull.
+  int standardInputOutput = -1;
+  bool standardErrorToNull = false;
   // Signals the program inherits as ignored (as from nohup or a background start).
   std::vector<int> ignoredSignals;
   // Who reads the terminal: the sysop (our UTF-8 mirror) or a caller (an ANSI-BBS terminal).

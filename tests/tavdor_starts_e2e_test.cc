@@ -70,7 +70,7 @@ struct Start {
 
 void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
 
-class StartTest : public ::testing::TestWithParam<Start> {
+class Starts : public ::testing::Test {
  protected:
   TempFolder folder;  // the node's folder, holding the door's
 
@@ -172,7 +172,7 @@ class StartTest : public ::testing::TestWithParam<Start> {
     from.Pump(1500);
   }
 
-  ~StartTest() override {
+  ~Starts() override {
     CloseInherited();
     if (socketCaller_ >= 0) ::close(socketCaller_);
   }
@@ -180,6 +180,8 @@ class StartTest : public ::testing::TestWithParam<Start> {
   std::vector<int> inherited_;
   int socketCaller_ = -1;
 };
+
+class StartTest : public Starts, public ::testing::WithParamInterface<Start> {};
 
 TEST_P(StartTest, NoCallerGetsTheSysopsScreenOrKeys) {
   const Start& s = GetParam();
@@ -244,7 +246,7 @@ constexpr auto kNothing = Expect::kNothing;
 constexpr auto kUsage = Expect::kUsage;
 
 INSTANTIATE_TEST_SUITE_P(
-    Starts, StartTest,
+    Ways, StartTest,
     ::testing::Values(
         // DOOR32.SYS telnet handles that are no caller's line: standard input and output.
         Start{"Door32APipe", L::kDoor32, Handle::kPipe, 2, {}, nullptr, nullptr, kPlays},
@@ -360,15 +362,28 @@ INSTANTIATE_TEST_SUITE_P(
               Expect::kLocalGame}),
     [](const ::testing::TestParamInfo<Start>& info) { return std::string(info.param.name); });
 
-// The sysop watches on a terminal of their own (-S, SHELL=ON), the caller is on a socket the
-// DOOR32.SYS names: the caller's sysop keys do nothing, the sysop's act.
-TEST_F(StartTest, WithDashSTheSysopsKeysActOnTheSysopsTerminalAlone) {
+// The sysop watches on a terminal of their own (-S, SHELL=ON), the caller is on a socket, the
+// DOOR32.SYS's handle or the door's standard input and output (the terminal then only its
+// controlling terminal): the caller's sysop keys do nothing, the sysop's act.
+class WatchedStartTest : public Starts, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WatchedStartTest, WithDashSTheSysopsKeysActOnTheSysopsTerminalAlone) {
+  const bool onStandardIo = GetParam();
   CopyPlayFolder();
-  TempFolder::Write(DoorFolder() + "/TAVDOR.CFG",
-                    e2e::TavdorConfig(e2e::Door32Settings(NodeFolder())) + "\r\n\r\nSHELL=ON\r\n");
-  const int handle = OpenHandle(Handle::kSocket);
-  TempFolder::Write(NodeFolder() + "/DOOR32.SYS", e2e::Door32Sys(e2e::BbsCaller{}, 2, handle));
+  const std::string settings = "\r\n\r\nSHELL=ON\r\n";
+  const int socket = OpenHandle(Handle::kSocket);
   e2e::ProgramOptions options;
+  if (onStandardIo) {
+    TempFolder::Write(DoorFolder() + "/TAVDOR.CFG",
+                      e2e::TavdorConfig(e2e::DorinfoSettings(NodeFolder(), 1)) + settings);
+    TempFolder::Write(NodeFolder() + "/DORINFO1.DEF", e2e::DorinfoDef(e2e::BbsCaller{}, 1));
+    options.standardInputOutput = socket;
+    options.standardErrorToNull = true;
+  } else {
+    TempFolder::Write(DoorFolder() + "/TAVDOR.CFG",
+                      e2e::TavdorConfig(e2e::Door32Settings(NodeFolder())) + settings);
+    TempFolder::Write(NodeFolder() + "/DOOR32.SYS", e2e::Door32Sys(e2e::BbsCaller{}, 2, socket));
+  }
   options.path = DoorFolder() + "/TAVDOR";
   options.args = {"-S"};
   options.workingDirectory = DoorFolder();
@@ -409,9 +424,44 @@ TEST_F(StartTest, WithDashSTheSysopsKeysActOnTheSysopsTerminalAlone) {
   EXPECT_EQ(sysop.ExitCode(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Handovers, WatchedStartTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "SocketOnStandardIo" : "Door32Handle";
+                         });
+
+// -S, the caller's socket on standard input and output and the terminal on standard error as
+// well as the controlling one: the BBS may have left the caller at that terminal, so it is no
+// console. The caller plays on the socket; the terminal gets nothing.
+TEST_F(Starts, WithDashSATerminalAmongTheLinesStreamsIsNoConsole) {
+  CopyPlayFolder();
+  TempFolder::Write(
+      DoorFolder() + "/TAVDOR.CFG",
+      e2e::TavdorConfig(e2e::DorinfoSettings(NodeFolder(), 1)) + "\r\n\r\nSHELL=ON\r\n");
+  TempFolder::Write(NodeFolder() + "/DORINFO1.DEF", e2e::DorinfoDef(e2e::BbsCaller{}, 1));
+  e2e::ProgramOptions options;
+  options.path = DoorFolder() + "/TAVDOR";
+  options.args = {"-S"};
+  options.workingDirectory = DoorFolder();
+  options.environment = {{"SHELL", "/bin/sh"}};
+  options.standardInputOutput = OpenHandle(Handle::kSocket);
+  e2e::PtyProgram terminal(options);
+  CloseInherited();
+  e2e::LineScreen caller(socketCaller_);
+  ASSERT_TRUE(caller.WaitForText(kAnsiQuestion, kWaitMs)) << caller.Screen().Text();
+  caller.Send("Y");
+  ASSERT_TRUE(caller.WaitForText(kMenuPrompt, kWaitMs)) << caller.Screen().Text();
+  TrySysopKeys(terminal);
+  EXPECT_FALSE(fs::exists(Pwned())) << "F4 started a shell";
+  ExpectNoSysopScreen(terminal.Received(), "the terminal");
+  EXPECT_TRUE(e2e::CookedModes(terminal.Modes())) << "the terminal was put in raw mode";
+  ::shutdown(socketCaller_, SHUT_RDWR);
+  ASSERT_TRUE(terminal.WaitForExit(kWaitMs));
+  EXPECT_EQ(terminal.ExitCode(), 0);
+}
+
 // The caller's socket as standard input, output and error (as inetd hands a program all
 // three): no start-up message reaches the caller, whatever ends the run.
-TEST_F(StartTest, NoStartUpMessageReachesACallerOnStandardError) {
+TEST_F(Starts, NoStartUpMessageReachesACallerOnStandardError) {
   CopyPlayFolder();
   struct Case {
     const char* what;
@@ -436,7 +486,7 @@ TEST_F(StartTest, NoStartUpMessageReachesACallerOnStandardError) {
 }
 
 // A drop file that never ends is read only as far as a drop file goes: the call starts.
-TEST_F(StartTest, ADropFileWithoutEndIsReadToItsLimit) {
+TEST_F(Starts, ADropFileWithoutEndIsReadToItsLimit) {
   CopyPlayFolder();
   TempFolder::Write(DoorFolder() + "/TAVDOR.CFG",
                     e2e::TavdorConfig(e2e::DorinfoSettings(NodeFolder(), 1)));
