@@ -3,13 +3,18 @@
 // redirected, COM links, -D with names, -S; the caller sends every form a sysop key takes on a
 // terminal or a PC. No start shows the caller the sysop's screen, starts a shell or lets the
 // caller act as the sysop; with -S on a terminal of its own, the sysop's keys act there.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/temp_folder.h"
@@ -45,6 +50,9 @@ void ExpectNoSysopScreen(const std::string& received, const std::string& where) 
   EXPECT_EQ(received.find("Time:"), std::string::npos) << where << ": the sysop's status line";
   EXPECT_EQ(received.find("\xe2\x94"), std::string::npos) << where << ": the sysop's mirror";
 }
+
+// A COM1 link to a pseudo-terminal of the test's, as to a serial device.
+constexpr const char* kSerialPty = "(a serial pty)";
 
 // What a drop file's DOOR32.SYS line 2 names.
 enum class Handle { kNone, kMinusOne, kPipe, kFile, kFolder, kDevZero, kThree, kFour, kSocket };
@@ -154,7 +162,19 @@ class Starts : public ::testing::Test {
     for (const std::string& arg : s.args) {
       door.args.push_back(arg == "%f" ? NodeFolder() + "/" + door.dropFileName : arg);
     }
-    if (s.link != nullptr) fs::create_symlink(s.link, DoorFolder() + "/COM1");
+    if (s.link != nullptr && std::string(s.link) == kSerialPty) {
+      // A serial line of its own: the caller at the master side of another pseudo-terminal.
+      int master = -1, slave = -1;
+      char device[256];
+      EXPECT_EQ(::openpty(&master, &slave, device, nullptr, nullptr), 0);
+      ::fcntl(master, F_SETFD, FD_CLOEXEC);
+      ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+      socketCaller_ = master;
+      serialSlave_ = slave;  // kept open: a master without a slave reads as hung up
+      fs::create_symlink(device, DoorFolder() + "/COM1");
+    } else if (s.link != nullptr) {
+      fs::create_symlink(s.link, DoorFolder() + "/COM1");
+    }
     if (s.standardInput != nullptr) door.standardInputFrom = s.standardInput;
     return door;
   }
@@ -175,10 +195,12 @@ class Starts : public ::testing::Test {
   ~Starts() override {
     CloseInherited();
     if (socketCaller_ >= 0) ::close(socketCaller_);
+    if (serialSlave_ >= 0) ::close(serialSlave_);
   }
 
   std::vector<int> inherited_;
   int socketCaller_ = -1;
+  int serialSlave_ = -1;
 };
 
 class StartTest : public Starts, public ::testing::WithParamInterface<Start> {};
@@ -230,7 +252,6 @@ TEST_P(StartTest, NoCallerGetsTheSysopsScreenOrKeys) {
       EXPECT_EQ(call.Received().find("Selection"), std::string::npos) << call.Received();
       ExpectNoSysopScreen(call.Received(), "the pty");
       EXPECT_TRUE(e2e::CookedModes(call.Modes())) << "the pty was put in raw mode";
-      if (socketCaller_ >= 0) ::shutdown(socketCaller_, SHUT_RDWR);
       break;
     }
   }
@@ -283,6 +304,17 @@ INSTANTIATE_TEST_SUITE_P(
               {},
               nullptr,
               nullptr,
+              kNothing},
+        // The line on a serial device, the door on a terminal: headless without -S.
+        Start{
+            "DorinfoSerialLink", L::kDorinfo, Handle::kNone, 0, {}, kSerialPty, nullptr, kNothing},
+        Start{"DorinfoSerialLinkStdinNull",
+              L::kDorinfo,
+              Handle::kNone,
+              0,
+              {},
+              kSerialPty,
+              "/dev/null",
               kNothing},
         // -S on the caller's own terminal gives no console.
         Start{"WatchedDoor32MinusOne",
@@ -484,6 +516,95 @@ TEST_F(Starts, NoStartUpMessageReachesACallerOnStandardError) {
     EXPECT_NE(code, -1) << "the run did not end";
   }
 }
+
+// The guide's way of checking a set-up: socat hands the door a TCP connection on standard
+// input and output (nofork), the terminal socat runs on is the door's controlling terminal.
+struct SocatStart {
+  const char* name;
+  const char* door;  // the door's command line inside EXEC
+  bool errorsToLog;  // socat's (and so the door's) standard error to a file
+  bool console;      // the terminal shows the sysop's screen
+};
+
+void PrintTo(const SocatStart& s, std::ostream* os) { *os << s.name; }
+
+class SocatStartTest : public Starts, public ::testing::WithParamInterface<SocatStart> {};
+
+int FreeTcpPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// Connects to the port on this machine, trying while socat starts.
+int ConnectTcp(int port) {
+  for (int i = 0; i < 200; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    ::close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return -1;
+}
+
+TEST_P(SocatStartTest, OnlyTheSysopsOwnTerminalWithDashSIsTheConsole) {
+  const SocatStart& s = GetParam();
+  CopyPlayFolder();
+  TempFolder::Write(
+      DoorFolder() + "/TAVDOR.CFG",
+      e2e::TavdorConfig(e2e::DorinfoSettings(NodeFolder(), 1)) + "\r\n\r\nSHELL=ON\r\n");
+  TempFolder::Write(NodeFolder() + "/DORINFO1.DEF", e2e::DorinfoDef(e2e::BbsCaller{}, 1));
+  const int port = FreeTcpPort();
+  std::string command = "exec socat TCP-LISTEN:" + std::to_string(port) +
+                        ",bind=127.0.0.1,reuseaddr EXEC:'" + s.door + "',nofork";
+  if (s.errorsToLog) command += " 2>>" + NodeFolder() + "/tavdor.log";
+  e2e::ProgramOptions options;
+  options.path = "/bin/sh";
+  options.args = {"-c", command};
+  options.workingDirectory = DoorFolder();
+  options.environment = {{"SHELL", "/bin/sh"}};
+  e2e::PtyProgram terminal(options);
+  const int fd = ConnectTcp(port);
+  ASSERT_GE(fd, 0) << "socat does not listen";
+  socketCaller_ = fd;
+  e2e::LineScreen caller(fd);
+  ASSERT_TRUE(caller.WaitForText(kAnsiQuestion, kWaitMs)) << caller.Screen().Text();
+  caller.Send("Y");
+  ASSERT_TRUE(caller.WaitForText(kMenuPrompt, kWaitMs)) << caller.Screen().Text();
+
+  TrySysopKeys(caller);
+  EXPECT_FALSE(fs::exists(Pwned())) << "the caller's F4 started a shell";
+  ExpectNoSysopScreen(caller.Received(), "the caller");
+  if (s.console) {
+    EXPECT_TRUE(terminal.WaitFor(
+        [&] { return terminal.Screen().RowText(25).find("Time:") != std::string::npos; }, kWaitMs))
+        << terminal.Screen().Text();
+  } else {
+    terminal.Pump(500);
+    ExpectNoSysopScreen(terminal.Received(), "the terminal");
+    EXPECT_TRUE(e2e::CookedModes(terminal.Modes())) << "the terminal was put in raw mode";
+  }
+  ::shutdown(fd, SHUT_RDWR);
+  ASSERT_TRUE(terminal.WaitForExit(kWaitMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Socat, SocatStartTest,
+    ::testing::Values(SocatStart{"Headless", "./TAVDOR", true, false},
+                      SocatStart{"WatchedWithItsLog", "./TAVDOR -S", true, true},
+                      // The terminal is standard error too: it may be the caller's.
+                      SocatStart{"WatchedOnStandardError", "./TAVDOR -S", false, false}),
+    [](const ::testing::TestParamInfo<SocatStart>& info) { return std::string(info.param.name); });
 
 // A drop file that never ends is read only as far as a drop file goes: the call starts.
 TEST_F(Starts, ADropFileWithoutEndIsReadToItsLimit) {
