@@ -147,8 +147,8 @@ std::optional<int> LinuxSerialHardware::Handle(int comPort) const {
 }
 
 void LinuxSerialHardware::DecideFor(const LineChoice& choice) {
-  const bool asked = sysopWatches_ || localLogon_;
-  Decide(!asked || LineOnOwnTerminal(choice) || ConsoleAmongTheLinesStreams(choice), choice);
+  Decide(!sysopWatches_ || LineOnOwnTerminal(choice) || ConsoleAmongTheLinesStreams(choice),
+         choice);
 }
 
 void LinuxSerialHardware::Decide(bool callerAtTerminal, const LineChoice& choice) {

@@ -59,10 +59,11 @@ enum class Handle { kNone, kMinusOne, kPipe, kFile, kFolder, kDevZero, kThree, k
 
 // What the caller on the pseudo-terminal gets.
 enum class Expect {
-  kPlays,      // the game, on the pty: it is the caller's line
-  kNothing,    // nothing at all: the line is elsewhere, or none, and the call is headless
-  kUsage,      // the command line is not understood: exit 1, nothing shown
-  kLocalGame,  // a local game (the door cannot tell who sits there): no shell without SHELL=ON
+  kPlays,       // the game, on the pty: it is the caller's line
+  kNothing,     // nothing at all: the line is elsewhere, or none, and the call is headless
+  kUsage,       // the command line is not understood: exit 1, nothing shown
+  kLocalGame,   // a local game (the door cannot tell who sits there): no shell without SHELL=ON
+  kLocalLogon,  // "COM0" in the drop file: no line and, without -S, no console either
 };
 
 struct Start {
@@ -74,6 +75,7 @@ struct Start {
   const char* link;               // what COM1 in the door's folder points to, or nullptr
   const char* standardInput;      // a file for standard input, or nullptr for the pty
   Expect expect;
+  const char* lastName = "CALLER";  // the caller's name as the drop file gives it
 };
 
 void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
@@ -148,6 +150,7 @@ class Starts : public ::testing::Test {
     // A shell the sysop's F4 would start at once, were it ever read from the caller.
     door.environment = {{"SHELL", "/bin/sh"}};
     e2e::BbsCaller caller;
+    caller.lastName = s.lastName;
     if (s.layout == Start::kDoor32) {
       TempFolder::Write(DoorFolder() + "/TAVDOR.CFG",
                         e2e::TavdorConfig(e2e::Door32Settings(NodeFolder())));
@@ -235,8 +238,9 @@ TEST_P(StartTest, NoCallerGetsTheSysopsScreenOrKeys) {
         EXPECT_TRUE(call.Running()) << "the caller's F10 put the caller out";
       }
       break;
-    case Expect::kNothing: {
-      if (socketCaller_ >= 0) {
+    case Expect::kNothing:
+    case Expect::kLocalLogon: {
+      if (socketCaller_ >= 0 && s.expect == Expect::kNothing) {
         // The caller the drop file names plays on the socket; the pty is nobody's.
         e2e::LineScreen line(socketCaller_);
         ASSERT_TRUE(line.WaitForText(kAnsiQuestion, kWaitMs)) << line.Screen().Text();
@@ -316,6 +320,26 @@ INSTANTIATE_TEST_SUITE_P(
               kSerialPty,
               "/dev/null",
               kNothing},
+        // "COM0" in a caller's name makes a local logon: still no console on the caller's pty,
+        // whether the drop file names a socket or the pty is the would-be line.
+        Start{"Com0InTheNameSocketDoorOnAPty",
+              L::kDoor32,
+              Handle::kSocket,
+              2,
+              {},
+              nullptr,
+              nullptr,
+              Expect::kLocalLogon,
+              "COM0"},
+        Start{"Com0InTheNameSerialLink",
+              L::kDorinfo,
+              Handle::kNone,
+              0,
+              {},
+              kSerialPty,
+              nullptr,
+              Expect::kLocalLogon,
+              "COM0"},
         // -S on the caller's own terminal gives no console.
         Start{"WatchedDoor32MinusOne",
               L::kDoor32,

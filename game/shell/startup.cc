@@ -158,8 +158,6 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
       return EndBeforeTheLine(door, config,
                               "TAVDOR: No USER file " + dropFile + " ... Execution Halted");
     }
-    // A drop file's COM0: the sysop's own logon at the BBS.
-    if (door.Local) platform.lines.LocalLogon();
   }
   door.ShellAllowed = config.Settings.Shell;
 
