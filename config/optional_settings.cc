@@ -44,7 +44,7 @@ bool ApplyLogFile(std::string_view value, OptionalSettings& settings) {
 
 constexpr std::array kRows = {
     OptionalSettingRow{"SHELL", "ON or OFF", ApplySwitch<&OptionalSettings::Shell>},
-    OptionalSettingRow{"LOG", "a file's path or OFF", ApplyLogFile},
+    OptionalSettingRow{"LOG", "PATH or OFF", ApplyLogFile},
 };
 
 }  // namespace

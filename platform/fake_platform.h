@@ -231,8 +231,8 @@ class FakeSystemInfo : public SystemInfo {
 };
 
 // Records the descriptors handed over for each COM port, and what the run said of the local
-// terminal: "sysop" for SysopAtTerminal, "watches" for SysopWatches, "local logon" for
-// LocalLogon, "settled N" for LineSettled(N).
+// terminal: "sysop" for SysopAtTerminal, "watches" for SysopWatches, "settled N" for
+// LineSettled(N).
 class FakeLineBinding : public LineBinding {
  public:
   std::map<int, int> descriptors;
@@ -240,7 +240,6 @@ class FakeLineBinding : public LineBinding {
   void UseDescriptor(int comPort, int fd) override { descriptors[comPort] = fd; }
   void SysopAtTerminal() override { terminal.push_back("sysop"); }
   void SysopWatches() override { terminal.push_back("watches"); }
-  void LocalLogon() override { terminal.push_back("local logon"); }
   void LineSettled(int comPort) override {
     terminal.push_back("settled " + std::to_string(comPort));
   }

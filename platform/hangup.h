@@ -22,8 +22,6 @@ void ClearHangupForTest();
 // installed), and every wait watches it. -1 until opened.
 void OpenHangupWake();
 int HangupWakeFd();
-// Either end of that pipe: the door's own, never a line.
-bool IsHangupWakeDescriptor(int fd);
 void DrainHangupWake();
 
 }  // namespace platform

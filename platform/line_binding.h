@@ -23,11 +23,10 @@ class LineBinding {
   // and without a local logon, a call is headless: the door cannot tell who sits at a
   // terminal, so it never takes one for the sysop's on its own.
   virtual void SysopWatches() {}
-  // The drop file says this is the sysop's own logon at the BBS (COM0).
-  virtual void LocalLogon() {}
   // The line is set up, or none will be (a local logon, a port that cannot open): the
-  // terminal is the sysop's only for a local logon or a call the sysop watches, and never
-  // when COM n's line is, or would have been, that terminal.
+  // terminal is the sysop's only in a call the sysop watches, and never when COM n's line is,
+  // or would have been, that terminal. A drop file's local logon (COM0) grants nothing: a
+  // caller's name or town may hold "COM0".
   virtual void LineSettled(int /*comPort*/) {}
   // How COM n's line is bound, in a few words for the log of calls ("DOOR32 handle 5", "socket
   // on standard input", "terminal /dev/pts/3", "serial device /dev/ttyS0").

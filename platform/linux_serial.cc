@@ -9,8 +9,8 @@
 #include <climits>
 
 #include "platform/files.h"
-#include "platform/hangup.h"
 #include "platform/host_line_fd.h"
+#include "platform/own_descriptors.h"
 #include "platform/own_terminal.h"
 
 namespace platform {
@@ -38,7 +38,7 @@ bool IsSocketOrTerminal(int fd) { return IsOpenDescriptor(fd) && (IsSocket(fd) |
 // A handed-over descriptor is the line only when it can be one: a pipe, a file or a folder
 // (a drop file naming whatever the door happens to have open) could be read and written as
 // a line, but no caller is there.
-bool UsableHandle(int fd) { return IsSocketOrTerminal(fd) && !IsHangupWakeDescriptor(fd); }
+bool UsableHandle(int fd) { return IsSocketOrTerminal(fd) && !IsOwnDescriptor(fd); }
 
 // A line on descriptors the program was given: standard input and output (fd 0), or one
 // descriptor both ways. A socket on standard input is read and written both ways, as an
@@ -148,8 +148,8 @@ std::optional<int> LinuxSerialHardware::Handle(int comPort) const {
 }
 
 void LinuxSerialHardware::DecideFor(const LineChoice& choice) {
-  const bool asked = sysopWatches_ || localLogon_;
-  Decide(!asked || LineOnOwnTerminal(choice) || ConsoleAmongTheLinesStreams(choice), choice);
+  Decide(!sysopWatches_ || LineOnOwnTerminal(choice) || ConsoleAmongTheLinesStreams(choice),
+         choice);
 }
 
 void LinuxSerialHardware::Decide(bool callerAtTerminal, const LineChoice& choice) {

@@ -5,7 +5,7 @@
 // can be bound, no UART answers at the port.
 //
 // Whether the local terminal is the sysop's console follows from the run and the same choice:
-// only in a local run, a local logon or a call the sysop watches (-S), and never when the line
+// only in a local run or a call the sysop watches (-S), and never when the line
 // is one of the program's own terminals or shares standard input, output or error with the
 // terminal (own_terminal.h).
 #include <functional>
@@ -32,7 +32,6 @@ class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
   void UseDescriptor(int comPort, int fd) override;
   void SysopAtTerminal() override;
   void SysopWatches() override { sysopWatches_ = true; }
-  void LocalLogon() override { localLogon_ = true; }
   void LineSettled(int comPort) override;
   std::string LineDescription(int comPort) override;
 
@@ -43,7 +42,6 @@ class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
 
   std::map<int, int> descriptors_;
   bool sysopWatches_ = false;
-  bool localLogon_ = false;
   TerminalVerdict verdict_;
   bool decided_ = false;
   std::map<int, LineChoice> bound_;  // the choice each port was opened with

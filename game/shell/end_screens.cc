@@ -47,13 +47,17 @@ bool Recorded(GameContext& context, RankingOutcome outcome) {
       " against " + (game.Player2.IsComputer ? "the computer" : "the sysop") + ": " +
       (outcome.Won ? "won" : "lost") + ", " + std::to_string(outcome.Points) + " points");
   // A rankings file that cannot be written leaves the old one intact and the game goes on;
-  // the sysop learns of it from the BBS's log.
-  std::string problem;
-  if (UpdateRankings(context.door.UserName, outcome, &problem)) return true;
-  context.platform.errors.Report("TAVDOR: the game of " + RankedName(context.door.UserName) +
-                                 " is not recorded: " + problem);
-  context.door.LogEvent("the rankings file could not be written: " + problem);
-  return false;
+  // the sysop learns of it from the BBS's log and the log of calls, and the result is tried
+  // again later in the call.
+  bool recorded;
+  if (context.unrecorded != nullptr) {
+    recorded = context.unrecorded->Record(context.door.UserName, outcome);
+  } else {
+    UnrecordedResults once(context.platform.errors);
+    recorded = once.Record(context.door.UserName, outcome);
+  }
+  if (!recorded) context.door.LogEvent("the rankings file could not be written now");
+  return recorded;
 }
 
 // The blue box of a win, with the given outcome recorded for the caller.

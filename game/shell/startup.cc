@@ -171,8 +171,6 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
                               "TAVDOR: No USER file " + dropFile + " ... Execution Halted");
     }
     if (door.NodeNumber == 0 && commandLine->node) door.NodeNumber = *commandLine->node;
-    // A drop file's COM0: the sysop's own logon at the BBS.
-    if (door.Local) platform.lines.LocalLogon();
   }
   door.ShellAllowed = config.Settings.Shell;
 
@@ -224,8 +222,11 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     door.UpdateStatusLine();
     door.Pause(50);
     if ((door.Online() && !door.Aborted) || config.DefaultBaud == 0) {
-      GameContext context{platform, door, config, game};
+      UnrecordedResults unrecorded(platform.errors);
+      GameContext context{platform, door, config, game, &unrecorded};
       MainMenu(context);
+      // The call's end: a result still waiting has its last chance.
+      unrecorded.Retry();
     }
     if (door.Online() && !door.Aborted) SayGoodbye(door, config);
     door.DiscardLocalKeys();

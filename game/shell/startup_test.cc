@@ -299,9 +299,9 @@ TEST_F(Startup, ANameWithAnOptionIsTheUsage) {
 }
 
 // Only a run started from the command line says the local terminal is the sysop's; a run
-// started for a caller passes on only what the command line (-S) and the drop file (COM0)
-// say, and leaves the rest to the line's binding (a caller at the terminal must not get the
-// sysop's screen and keys).
+// started for a caller passes on only what the command line (-S) says, never a drop file's
+// local logon (a caller's name may hold "COM0"), and leaves the rest to the line's binding (a
+// caller at the terminal must not get the sysop's screen and keys).
 TEST_F(Startup, OnlyALocalRunClaimsTheTerminalForTheSysop) {
   struct Case {
     const char* name;
@@ -318,8 +318,8 @@ TEST_F(Startup, OnlyALocalRunClaimsTheTerminalForTheSysop) {
            Case{"caller", {}, dorinfo, false, {"settled 3"}},
            Case{"caller, no drop file", {}, nullptr, false, {"settled 3"}},
            Case{"caller, no configuration", {}, nullptr, true, {"settled 1"}},
-           Case{
-               "local logon in the drop file", {}, localLogon, false, {"local logon", "settled 3"}},
+           Case{"local logon in the drop file", {}, localLogon, false, {"settled 3"}},
+           Case{"watched local logon", {"-S"}, localLogon, false, {"watches", "settled 3"}},
            Case{"caller the sysop watches", {"-S"}, dorinfo, false, {"watches", "settled 3"}},
            Case{"watched, no drop file", {"-s"}, nullptr, false, {"watches", "settled 3"}},
            Case{"a command line that does not parse", {"-x"}, dorinfo, false, {"settled 1"}},
