@@ -3,6 +3,7 @@
 // terminal (TAVDOR -W) sees the local screen and types as the local keyboard. The door says
 // when the call has its line and, with every status line, who is on, the minutes left and what
 // the caller is doing, which a monitor's listing of the nodes shows.
+#include <functional>
 #include <string>
 
 #include "platform/monitor_protocol.h"
@@ -25,6 +26,8 @@ class CallMonitor {
   virtual void Offer() = 0;
   // Kept for a monitor's question; nothing is sent for it.
   virtual void Report(const CallStatus& status) = 0;
+  // Called with true when a monitor attaches, false when it leaves; nullptr for no one.
+  virtual void OnWatchChange(std::function<void(bool attached)> listener) { (void)listener; }
 };
 
 // The monitor point of a platform that offers none.

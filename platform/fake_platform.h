@@ -279,6 +279,8 @@ class FakeCallMonitor : public CallMonitor {
   std::vector<CallStatus> reports;
   void Offer() override { ++offers; }
   void Report(const CallStatus& status) override { reports.push_back(status); }
+  void OnWatchChange(std::function<void(bool)> l) override { watchListener = std::move(l); }
+  std::function<void(bool)> watchListener;
 };
 
 struct FakePlatform {

@@ -27,6 +27,9 @@ class LinuxCallMonitor : public CallMonitor, public WaitSource {
 
   void Offer() override;
   void Report(const CallStatus& status) override { node_.Report(status); }
+  void OnWatchChange(std::function<void(bool)> listener) override {
+    node_.OnWatchChange(std::move(listener));
+  }
   // The speaker sounded: the watching monitor's terminal rings too.
   void Bell() { node_.Bell(); }
   // The call is over: the monitor gets the last screen and is told; the socket goes.

@@ -78,6 +78,7 @@ void MonitorNode::Connected(std::unique_ptr<MonitorSocket> socket, bool peerAllo
   session_.emplace(std::move(socket), *size, video_, console_, nowMs_, keys_);
   session_->Send(Type::kAttached, std::string(1, static_cast<char>(monitor::kVersion)));
   session_->Flush();
+  NoteWatch();
 }
 
 void MonitorNode::Bell() {
@@ -98,6 +99,13 @@ WaitInterest MonitorNode::Interest() { return Watched() ? session_->Interest() :
 
 void MonitorNode::Ready(short inEvents, short outEvents) {
   if (Watched()) session_->Ready(inEvents, outEvents);
+  NoteWatch();
+}
+
+void MonitorNode::NoteWatch() {
+  if (Watched() == wasWatched_) return;
+  wasWatched_ = Watched();
+  if (watchListener_) watchListener_(wasWatched_);
 }
 
 }  // namespace platform

@@ -37,8 +37,12 @@ class MonitorNode : public WaitSource {
   bool Flush() override;
   WaitInterest Interest() override;
   void Ready(short inEvents, short outEvents) override;
+  // Told whenever a monitor attaches (true) or is gone (false).
+  void OnWatchChange(std::function<void(bool)> listener) { watchListener_ = std::move(listener); }
 
  private:
+  void NoteWatch();
+
   const VideoMemory& video_;
   const TextConsole& console_;
   std::function<int64_t()> nowMs_;
@@ -47,6 +51,8 @@ class MonitorNode : public WaitSource {
   CallStatus status_;
   std::optional<MonitorSession> session_;
   bool ended_ = false;
+  bool wasWatched_ = false;
+  std::function<void(bool)> watchListener_;
 };
 
 }  // namespace platform

@@ -491,6 +491,18 @@ TEST_F(MonitorE2eTest, TheBbssNodeNumbersNameTheNodes) {
       [&] { return monitor.Screen().RowText(25).find(" John Smith ") != std::string::npos; },
       kWaitMs))
       << monitor.Screen().RowText(25);
+  monitor.Send("\x1d");  // Ctrl-]: the monitor leaves
+  ASSERT_TRUE(monitor.WaitForExit(kWaitMs));
+  ASSERT_TRUE(monitor.WaitFor(
+      [&] {
+        return TempFolder::Read(folder / "TAVDOR.LOG")
+                   .find("node 12 John Smith: the sysop's monitor left") != std::string::npos;
+      },
+      kWaitMs))
+      << TempFolder::Read(folder / "TAVDOR.LOG");
+  EXPECT_NE(TempFolder::Read(folder / "TAVDOR.LOG")
+                .find("node 12 John Smith: a sysop's monitor attached"),
+            std::string::npos);
   e2e::PtyProgram none(Monitor({"-W", "1"}));
   ASSERT_TRUE(none.WaitForExit(kWaitMs));
   EXPECT_EQ(none.ExitCode(), 1);

@@ -215,7 +215,12 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
   if (door.Online()) {
     door.UpdateStatusLine();
     // From the first question on, a sysop at another terminal may watch the call and act.
-    if (!door.Local) platform.monitor.Offer();
+    if (!door.Local) {
+      platform.monitor.OnWatchChange([&door](bool attached) {
+        door.LogEvent(attached ? "a sysop's monitor attached" : "the sysop's monitor left");
+      });
+      platform.monitor.Offer();
+    }
     if (!door.Local) ChooseCallerCharset(door, config);
     door.PurgeInput();
     if (door.Online()) door.StartMinute = door.MinuteOfDay();
@@ -244,5 +249,6 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
   door.SetColor(7, 0);
   door.Write(" ");
   door.Done();
+  platform.monitor.OnWatchChange(nullptr);  // the door is gone with this function
   return kExitNormal;
 }

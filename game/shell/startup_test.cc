@@ -153,9 +153,9 @@ TEST_F(Startup, AnUnknownOptionOrAMissingValueGivesTheUsage) {
     EXPECT_EQ(RunTavdor(fresh.platform, args), 1) << args[0];
     std::string screen;
     for (int row = 1; row <= 25; ++row) screen += fresh.RowText(row) + "\n";
-    EXPECT_NE(
-        screen.find(" Usage: TAVDOR [-D DROPFILE|FOLDER] [-N N] [-W [N]] [-S] or TAVDOR FIRST LAST "),
-        std::string::npos)
+    EXPECT_NE(screen.find(
+                  " Usage: TAVDOR [-D DROPFILE|FOLDER] [-N N] [-W [N]] [-S] or TAVDOR FIRST LAST "),
+              std::string::npos)
         << screen;
     EXPECT_EQ(fresh.errors.reports,
               std::vector<std::string>{
@@ -479,6 +479,8 @@ TEST(RemoteStartup, TheLogOfCallsFollowsTheCall) {
     if (!call.fake.keyboard.Empty()) return;
     if (step == 0) {
       call.fake.keyboard.Extended(platform::scan::kF2);
+      call.fake.monitor.watchListener(true);  // a monitor attaches for a while
+      call.fake.monitor.watchListener(false);
     } else if (step == 1) {
       call.Line().Type("i");
     } else if (step == 2) {
@@ -501,12 +503,15 @@ TEST(RemoteStartup, TheLogOfCallsFollowsTheCall) {
         << e.line;
     events.push_back(e.line.substr(e.line.find(": ") + 2));
   }
-  ASSERT_EQ(events.size(), 5u) << ::testing::PrintToString(events);
+  ASSERT_EQ(events.size(), 7u) << ::testing::PrintToString(events);
   EXPECT_EQ(events[0], "call start, line on COM1");
-  EXPECT_EQ(events[1].rfind("the sysop gave 10 minutes more, ", 0), 0u) << events[1];
-  EXPECT_EQ(events[2], "chat with the sysop begins");
-  EXPECT_EQ(events[3], "chat with the sysop ends");
-  EXPECT_EQ(events[4].rfind("call end: hang-up, after 0m", 0), 0u) << events[4];
+  EXPECT_EQ(events[1], "a sysop's monitor attached");
+  EXPECT_EQ(events[2], "the sysop's monitor left");
+  EXPECT_EQ(events[3].rfind("the sysop gave 10 minutes more, ", 0), 0u) << events[3];
+  EXPECT_EQ(events[4], "chat with the sysop begins");
+  EXPECT_EQ(events[5], "chat with the sysop ends");
+  EXPECT_EQ(events[6].rfind("call end: hang-up, after 0m", 0), 0u) << events[6];
+  EXPECT_FALSE(call.fake.monitor.watchListener) << "no one is told after the call";
 }
 
 // The log's file is the configuration's LOG= line, or none with LOG=OFF; a log that cannot be
