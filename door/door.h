@@ -11,8 +11,8 @@
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
 #include "door/emulation_record.h"
-#include "door/utf8_decoder.h"
-#include "door/utf8_encoder.h"
+#include "codec/utf8_decoder.h"
+#include "codec/utf8_encoder.h"
 #include "platform/platform.h"
 
 // A set of the 256 character values, for the keys a menu accepts.

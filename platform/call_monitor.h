@@ -5,7 +5,7 @@
 // the caller is doing, which a monitor's listing of the nodes shows.
 #include <string>
 
-#include "platform/monitor_protocol.h"
+#include "link/monitor_protocol.h"
 
 namespace platform {
 

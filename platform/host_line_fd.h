@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/host_line.h"
-#include "platform/telnet.h"
+#include "codec/telnet.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/monitor_folder.h"
-#include "platform/monitor_protocol.h"
+#include "link/monitor_protocol.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include "comm/serial_port.h"
 #include "config/config.h"
 #include "door/door.h"
-#include "game/engine/game_state.h"
+#include "game/rules/game_state.h"
 #include "game/shell/capitalize_name.h"
 #include "game/shell/command_line.h"
 #include "game/shell/drop_file.h"
