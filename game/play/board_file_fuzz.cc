@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/rules/board_setup.h"
+#include "game/play/board_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BoardCounts board;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/door_text.h"
+#include "game/play/board_file.h"
 #include "game/rules/board_setup.h"
 #include "game/play/computer_move_view.h"
 #include "game/rules/computer_player.h"

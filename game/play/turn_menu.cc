@@ -1,6 +1,6 @@
 #include "game/play/turn_menu.h"
 
-#include "game/rules/board_setup.h"
+#include "game/play/board_file.h"
 #include "game/play/local_text.h"
 #include "game/play/wait_game_key.h"
 
