@@ -1,4 +1,4 @@
-// Prints the rules' self-play signature: engine_self_play [games] [seed].
+// Prints the rules' self-play signature: self_play [games] [seed].
 #include <cstdio>
 #include <cstdlib>
 

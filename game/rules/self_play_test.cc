@@ -12,7 +12,7 @@ namespace {
 
 // The rules' signature: 200 games from the fixed seed. Any change to a rule, to the computer's
 // weights or to the turn order changes it; a change meant to alter play updates it here and
-// quotes the new value in its commit (engine_self_play prints it).
+// quotes the new value in its commit (build/game/rules/self_play prints it).
 TEST(SelfPlay, SignatureOfTwoHundredSeededGames) {
   platform::FakeRandom random(1994);
   const SelfPlayResult r = SelfPlay(200, random);
