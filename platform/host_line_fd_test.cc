@@ -16,6 +16,7 @@
 
 #include "platform/hangup.h"
 #include "platform/linux_serial.h"
+#include "platform/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -235,23 +236,19 @@ class PtyLineTest : public ::testing::Test {
     char name[256];
     EXPECT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
     slaveName = name;
-    folder = std::filesystem::temp_directory_path() /
-             ("tavdor-line-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
   }
   ~PtyLineTest() override {
     ClearHangupForTest();
     if (master >= 0) ::close(master);
     ::close(slave);
-    std::filesystem::remove_all(folder);
   }
   void Link(const std::string& name, const std::string& target) {
     std::filesystem::create_symlink(target, folder / name);
   }
   int master = -1, slave = -1;
   std::string slaveName;
-  std::filesystem::path folder;
+  TempFolder scratch;
+  std::filesystem::path folder = scratch.Path();
 };
 
 TEST_F(PtyLineTest, ALinkedTerminalIsRawWhileInUseAndRestoredAfter) {
@@ -303,9 +300,6 @@ class StandardInputTest : public ::testing::Test {
     savedIn = ::dup(0);
     savedOut = ::dup(1);
     EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    folder =
-        std::filesystem::temp_directory_path() / ("tavdor-stdin-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
   }
   ~StandardInputTest() override {
     ::dup2(savedIn, 0);
@@ -314,11 +308,11 @@ class StandardInputTest : public ::testing::Test {
     ::close(savedOut);
     ::close(fds[0]);
     ::close(fds[1]);
-    std::filesystem::remove_all(folder);
   }
   int savedIn, savedOut;
   int fds[2];
-  std::filesystem::path folder;
+  TempFolder scratch;
+  std::filesystem::path folder = scratch.Path();
 };
 
 TEST_F(StandardInputTest, ASocketOnStandardInputIsTheLine) {

@@ -8,9 +8,7 @@
 // when its moment has come, told by a gate such as "the screen shows this prompt" or "it is the
 // sysop's turn", and never in the instant before the program looks for it, so that a discard
 // of waiting keys does not swallow it.
-#include <unistd.h>
 
-#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -25,43 +23,26 @@
 #include "door/ansi_emulation.h"
 #include "door/door.h"
 #include "game/play/board_screen.h"
-#include "game/rules/game_state.h"
 #include "game/play/play_context.h"
 #include "game/play/play_test_support.h"
 #include "game/play/turn_loop.h"
 #include "game/play/turn_menu.h"
+#include "game/rules/game_state.h"
 #include "platform/fake_line.h"
 #include "platform/fake_platform.h"
+#include "platform/temp_folder.h"
 
+// The fresh current folder of a turn's test, removed with everything in it afterwards.
 class InFreshFolder {
  public:
-  InFreshFolder() {
-    char pattern[] = "/tmp/tavdor_game_test.XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    dir_ = pattern;
-    char* old = ::getcwd(nullptr, 0);
-    old_ = old;
-    std::free(old);
-    if (::chdir(dir_.c_str()) != 0) std::abort();
-  }
-  ~InFreshFolder() {
-    if (::chdir(old_.c_str()) != 0) std::abort();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-  InFreshFolder(const InFreshFolder&) = delete;
-  InFreshFolder& operator=(const InFreshFolder&) = delete;
-
   static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
+    TempFolder::Write(name, bytes);
   }
-  static std::string FileBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  const std::string& Dir() const { return dir_; }
+  static std::string FileBytes(const std::string& name) { return TempFolder::Read(name); }
+  const std::string& Dir() const { return folder_.Path(); }
 
  private:
-  std::string dir_, old_;
+  TempFolder folder_;
 };
 
 // Dice that fall as the test says, then as the fixed seed gives them.

@@ -3,7 +3,6 @@
 #include "game/shell/main_menu.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "game/shell/instructions.h"
 #include "game/shell/title_screen.h"
 #include "platform/keyboard.h"
+#include "platform/temp_folder.h"
 
 namespace {
 
@@ -23,22 +23,10 @@ namespace fs = std::filesystem;
 // Each test runs in a fresh current folder, where the rankings file is looked for.
 class InScratchFolder {
  public:
-  InScratchFolder() {
-    dir_ = fs::temp_directory_path() /
-           ("menu_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  ~InScratchFolder() {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static void WriteRankings(const std::string& text) { std::ofstream("TAVDOR.RNX") << text; }
 
  private:
-  static inline int counter_ = 0;
-  fs::path dir_, old_;
+  TempFolder folder_;
 };
 
 // A rankings line as the game writes it.
