@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -145,6 +146,45 @@ TEST(Layering, CodeOutsideEveryRoomAndTablesThatNameNoRoomFail) {
   breaches = layering::Check(tree.root());
   ASSERT_EQ(breaches.size(), 1u) << Joined(breaches);
   EXPECT_NE(breaches[0].find("leagues"), std::string::npos) << breaches[0];
+}
+
+// The build's half of the rule (cmake/layering.cmake): a small project of two rooms whose
+// libraries link one another as each case says, configured with the real check.
+TEST(Layering, TheBuildStopsWhenARoomLinksARoomTheTableForbids) {
+  struct Case {
+    const char* lowLinks;   // what low's library links
+    const char* highLinks;  // what high's library links
+    bool configures;
+  };
+  const Case cases[] = {
+      {"", "low_lib", true},
+      {"high_lib", "", false},
+      {"", "", true},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    fs::create_directories("low");
+    fs::create_directories("high");
+    std::ofstream("layering.txt") << "low:\nhigh: low\n";
+    std::ofstream("CMakeLists.txt")
+        << "cmake_minimum_required(VERSION 3.20)\nproject(check NONE)\n"
+        << "include(" << TAVDOR_SOURCE_DIR << "/cmake/layering.cmake)\n"
+        << "add_subdirectory(low)\nadd_subdirectory(high)\ntavdor_check_layering()\n";
+    std::ofstream("low/CMakeLists.txt")
+        << "add_library(low_lib INTERFACE)\ntarget_link_libraries(low_lib INTERFACE " << c.lowLinks
+        << ")\n";
+    std::ofstream("high/CMakeLists.txt")
+        << "add_library(high_lib INTERFACE)\ntarget_link_libraries(high_lib INTERFACE "
+        << c.highLinks << ")\n";
+    const std::string command = std::string("'") + CMAKE_COMMAND + "' -S . -B out >out.log 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string log = TempFolder::Read("out.log");
+    EXPECT_EQ(status == 0, c.configures) << c.lowLinks << " / " << c.highLinks << "\n" << log;
+    if (!c.configures) {
+      EXPECT_NE(log.find("low_lib links high_lib"), std::string::npos) << log;
+      EXPECT_NE(log.find("low/CMakeLists.txt"), std::string::npos) << log;
+    }
+  }
 }
 
 TEST(Layering, TheTableReadsRoomsTheirTestsAndTheFileKinds) {
