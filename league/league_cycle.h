@@ -14,7 +14,6 @@
 
 namespace league {
 
-inline constexpr const char* kLeagueTableName = "TAVLEAG.TBL";
 inline constexpr const char* kLeagueStateFolder = "LEAGUE";
 
 // The secret key of a key file: the hex after "SECRET_KEY=" on a line, or the file's only

@@ -23,6 +23,9 @@
 
 namespace league {
 
+// The table a BBS of the league shows, in the door's folder.
+inline constexpr const char* kLeagueTableName = "TAVLEAG.TBL";
+
 struct LeagueBbs {
   FtnAddress address;
   std::string name;
