@@ -11,9 +11,7 @@ std::string Hex(unsigned value, int digits) {
   return text;
 }
 
-bool IsMark(char c) {
-  return c == '^' || c == '#' || c == '~' || c == '!' || c == '-' || c == '@';
-}
+bool IsMark(char c) { return c == '^' || c == '#' || c == '~' || c == '!' || c == '-' || c == '@'; }
 
 }  // namespace
 

@@ -21,7 +21,10 @@ TEST(BsoOutbound, NodesFilesAreNamedByNetAndNodeInHexPerZoneAndPoint) {
       {"/o", {1, 5020, 65535, 0}, Flavour::kNormal, "/o/139cffff.flo", "/o/139cffff.bsy"},
       {"/o", {2, 5020, 999, 0}, Flavour::kNormal, "/o.002/139c03e7.flo", "/o.002/139c03e7.bsy"},
       {"/o", {300, 1, 1, 0}, Flavour::kHold, "/o.12c/00010001.hlo", "/o.12c/00010001.bsy"},
-      {"/o", {1, 1, 2, 10}, Flavour::kNormal, "/o/00010002.pnt/0000000a.flo",
+      {"/o",
+       {1, 1, 2, 10},
+       Flavour::kNormal,
+       "/o/00010002.pnt/0000000a.flo",
        "/o/00010002.pnt/0000000a.bsy"},
   };
   for (const Case& c : cases) {
@@ -37,8 +40,7 @@ TEST(BsoOutbound, AFlowFileKeepsOtherLinesAndSwapsTheOldLeagueFileForTheNew) {
       "^/o/mail.pkt\r\n#/o/echo.su0\r\n^/o/tav-1-1-2-0-100.tvs\r\n~/o/tav-1-1-2-0-90.tvs\n"
       "/files/x.zip\n\r\n/o/tav-1-1-2-0-95.tvs\r\n^/o/tav-1-1-3-0-7.tvs\r\n";
   std::vector<std::string> stale;
-  const std::string flow =
-      FlowWithFile(old, "/o/tav-1-1-2-0-", "/o/tav-1-1-2-0-200.tvs", &stale);
+  const std::string flow = FlowWithFile(old, "/o/tav-1-1-2-0-", "/o/tav-1-1-2-0-200.tvs", &stale);
   EXPECT_EQ(flow,
             "^/o/mail.pkt\r\n#/o/echo.su0\r\n/files/x.zip\r\n^/o/tav-1-1-3-0-7.tvs\r\n"
             "^/o/tav-1-1-2-0-200.tvs\r\n");

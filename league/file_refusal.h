@@ -7,14 +7,14 @@ namespace league {
 
 enum class Refusal {
   kNone,
-  kTooLarge,      // over the 1 MB every honest file stays far below
-  kBadFileName,   // a name holding control characters
-  kTruncated,     // no whole signature line at its end
-  kMalformed,     // a line that does not read
-  kOtherLeague,   // signed for a league of another name
-  kUnknownSender, // an address this BBS holds no key for (or, for a table, not the hub)
-  kForged,        // not signed by the key its sender's address names
-  kReplay,        // not newer than the last file taken from that BBS
+  kTooLarge,       // over the 1 MB every honest file stays far below
+  kBadFileName,    // a name holding control characters
+  kTruncated,      // no whole signature line at its end
+  kMalformed,      // a line that does not read
+  kOtherLeague,    // signed for a league of another name
+  kUnknownSender,  // an address this BBS holds no key for (or, for a table, not the hub)
+  kForged,         // not signed by the key its sender's address names
+  kReplay,         // not newer than the last file taken from that BBS
 };
 
 // A few words for the log line.

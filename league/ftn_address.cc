@@ -37,15 +37,15 @@ std::optional<FtnAddress> ParseFtnAddress(std::string_view text) {
 }
 
 std::string FtnAddressText(const FtnAddress& a) {
-  std::string text = std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" +
-                     std::to_string(a.node);
+  std::string text =
+      std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" + std::to_string(a.node);
   if (a.point != 0) text += "." + std::to_string(a.point);
   return text;
 }
 
 std::string FtnAddressFileTag(const FtnAddress& a) {
-  return std::to_string(a.zone) + "-" + std::to_string(a.net) + "-" + std::to_string(a.node) +
-         "-" + std::to_string(a.point);
+  return std::to_string(a.zone) + "-" + std::to_string(a.net) + "-" + std::to_string(a.node) + "-" +
+         std::to_string(a.point);
 }
 
 }  // namespace league

@@ -27,8 +27,8 @@ TEST(FtnAddress, ReadsZoneNetNodeAndPointAndWritesThemBack) {
 }
 
 TEST(FtnAddress, RefusesAnythingElse) {
-  for (const char* text : {"", "1:2", "1:2/", ":2/3", "0:1/2", "1:2/3.", "1:2/3@fidonet",
-                           " 1:2/3", "1:2/3 ", "65536:1/1", "1:1/1.99999", "1:-1/2", "a:b/c"}) {
+  for (const char* text : {"", "1:2", "1:2/", ":2/3", "0:1/2", "1:2/3.", "1:2/3@fidonet", " 1:2/3",
+                           "1:2/3 ", "65536:1/1", "1:1/1.99999", "1:-1/2", "a:b/c"}) {
     EXPECT_FALSE(ParseFtnAddress(text).has_value()) << text;
   }
 }

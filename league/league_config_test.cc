@@ -14,13 +14,14 @@ const std::string kKeyB = std::string(63, 'B') + "1";
 std::string Member() {
   return "; a member\r\nLEAGUE = Fido League\nADDRESS=1:1/2\nBBS=Second BBS\nROLE=member\n"
          "HUB=1:1/1\n  outbound=/var/spool/ftn/outb\nINBOUND=/var/spool/ftn/inb\n# done\n\n"
-         "HUB_KEY=" + kKeyA + "\n";
+         "HUB_KEY=" +
+         kKeyA + "\n";
 }
 
 std::string Hub() {
   return "LEAGUE=Fido League\nADDRESS=1:1/1\nBBS=Hub\nROLE=HUB\nHUB=1:1/1\nOUTBOUND=o\n"
-         "INBOUND=i\nSECRET_KEY_FILE=/etc/tavdor/hub.key\nMEMBER=1:1/2 " + kKeyA +
-         "\nMEMBER=1:1/3\t" + kKeyB + "\n";
+         "INBOUND=i\nSECRET_KEY_FILE=/etc/tavdor/hub.key\nMEMBER=1:1/2 " +
+         kKeyA + "\nMEMBER=1:1/3\t" + kKeyB + "\n";
 }
 
 TEST(LeagueConfig, AMembersFileReadsWithTheHubsKey) {

@@ -94,8 +94,7 @@ bool TakeTable(const LeagueConfig& c, const LogLine& log) {
   auto intake = SortArrivals<LeagueTable>(
       arrived,
       [&](std::string_view bytes) {
-        return ReadLeagueTable(bytes, c.league,
-                               [&](const FtnAddress& a) { return c.KeyFor(a); });
+        return ReadLeagueTable(bytes, c.league, [&](const FtnAddress& a) { return c.KeyFor(a); });
       },
       [&](const FtnAddress& from) -> std::optional<uint64_t> {
         if (kept && kept->from == from) return kept->sequence;
@@ -127,8 +126,8 @@ bool RunMember(const LeagueConfig& c, const std::string& secretKey, int64_t now,
     return false;
   }
   const BsoNodeFiles hub = NodeFiles(c.outbound, c.address.zone, c.hub, Flavour::kNormal);
-  const std::string name = QueuedPrefix(c) + std::to_string(sequence) +
-                           std::string(kScoreFileExtension);
+  const std::string name =
+      QueuedPrefix(c) + std::to_string(sequence) + std::string(kScoreFileExtension);
   if (!QueueForNode(hub, name, QueuedPrefix(c), *file, log)) return false;
   return WriteWhole(StatePath(c.address), *file, log) && ok;
 }
@@ -138,8 +137,7 @@ bool RunHub(const LeagueConfig& c, const std::string& secretKey, int64_t now, co
   auto keyOf = [&](const FtnAddress& a) { return c.KeyFor(a); };
   const auto arrived = ArrivedLeagueFiles(c.inbound, kScoreFileExtension);
   auto intake = SortArrivals<ScoreFile>(
-      arrived,
-      [&](std::string_view bytes) { return ReadScoreFile(bytes, c.league, keyOf); },
+      arrived, [&](std::string_view bytes) { return ReadScoreFile(bytes, c.league, keyOf); },
       [&](const FtnAddress& from) -> std::optional<uint64_t> {
         const auto key = c.KeyFor(from);
         const auto kept = key ? KeptScores(c, from, *key) : std::nullopt;

@@ -1,12 +1,13 @@
 // The league program's spool handling on real folders: the busy flag, the flow file, the bad
 // folder, the secret key file.
+#include "league/league_cycle.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "league/league_cycle.h"
 #include "league/league_spool.h"
 #include "platform/spool_folder.h"
 #include "platform/temp_folder.h"
@@ -30,8 +31,7 @@ TEST_F(SpoolTest, AQueuedFileReplacesTheOlderOneAndLeavesTheFlagFree) {
   ASSERT_TRUE(QueueForNode(hub, "tav-1-1-2-0-5.tvs", "tav-1-1-2-0-", "first", Log()));
   folder.Write(hub.flow, folder.Read(hub.flow) + "^/mail/other.pkt\r\n");
   ASSERT_TRUE(QueueForNode(hub, "tav-1-1-2-0-6.tvs", "tav-1-1-2-0-", "second", Log()));
-  EXPECT_EQ(folder.Read(hub.flow),
-            "^/mail/other.pkt\r\n^" + hub.folder + "tav-1-1-2-0-6.tvs\r\n");
+  EXPECT_EQ(folder.Read(hub.flow), "^/mail/other.pkt\r\n^" + hub.folder + "tav-1-1-2-0-6.tvs\r\n");
   EXPECT_EQ(folder.Read(hub.folder + "tav-1-1-2-0-6.tvs"), "second");
   EXPECT_FALSE(fs::exists(hub.folder + "tav-1-1-2-0-5.tvs"));
   EXPECT_FALSE(fs::exists(hub.busy));
@@ -88,8 +88,7 @@ TEST_F(SpoolTest, TheSecretKeyIsReadOnlyFromAFileOthersCannotRead) {
       {"PUBLIC_KEY=" + std::string(64, 'd') + "\nSECRET_KEY=" + key + "\n", ownerOnly, key, ""},
       {"  " + key + "\n", fs::perms::owner_read, key, ""},
       {"SECRET_KEY=" + key + "\n", ownerOnly | fs::perms::group_read, "", "may be read by others"},
-      {"SECRET_KEY=" + key + "\n", ownerOnly | fs::perms::others_read, "",
-       "may be read by others"},
+      {"SECRET_KEY=" + key + "\n", ownerOnly | fs::perms::others_read, "", "may be read by others"},
       {"SECRET_KEY=" + key.substr(1) + "\n", ownerOnly, "", "holds no secret key"},
   };
   for (const Case& c : cases) {

@@ -35,7 +35,11 @@ KeyLookup Keys() {
 }
 
 ScoreFile SampleScores() {
-  return {"Test League", kMember, "Second BBS", 1767448800, 1767448801,
+  return {"Test League",
+          kMember,
+          "Second BBS",
+          1767448800,
+          1767448801,
           {{"John Doe", 12, 3}, {"Jane O'Roe-Smith", 65535, 0}, {"\xc7\xfc\xe9", 0, 65535}}};
 }
 
@@ -112,8 +116,7 @@ TEST(ScoreFile, EveryFaultIsRefusedWithItsReason) {
       {"a control character in a name", Resigned("John", "Jo\x1b[2Jn"), Refusal::kMalformed},
       {"a name too long", Resigned("John Doe", std::string(28, 'x')), Refusal::kMalformed},
       {"a missing name", Resigned(" John Doe", " "), Refusal::kMalformed},
-      {"a huge player count", Resigned("Players: 3", "Players: 99999999999"),
-       Refusal::kMalformed},
+      {"a huge player count", Resigned("Players: 3", "Players: 99999999999"), Refusal::kMalformed},
       {"another league", Resigned("Test League", "Test Leaguf"), Refusal::kOtherLeague},
       {"an unknown sender", SignedScores(stranger), Refusal::kUnknownSender},
       {"signed by another key", SignedScores(SampleScores(), NewKeyPair().secretKey),
@@ -146,8 +149,7 @@ TEST(LeagueTable, EveryFaultIsRefusedWithItsReason) {
       {"a player of a BBS not listed", resigned("P 1 9 2:5020/999.1", "P 1 9 2:5020/999.2"),
        Refusal::kMalformed},
       {"fewer BBSes than counted", resigned("Bbses: 3", "Bbses: 4"), Refusal::kMalformed},
-      {"a BBS name with a control character", resigned("Hub BBS", "Hub\aBBS"),
-       Refusal::kMalformed},
+      {"a BBS name with a control character", resigned("Hub BBS", "Hub\aBBS"), Refusal::kMalformed},
       {"a score file", SignedScores(SampleScores()), Refusal::kMalformed},
       {"another league", resigned("Test League", "Other"), Refusal::kOtherLeague},
       {"not from a known address", WriteLeagueTable(fromMember, HubKeys().secretKey).value(),

@@ -38,21 +38,22 @@ TEST(LeagueIntake, TheNewestOfEachSenderIsTakenOlderOnesSupersededReplaysRefused
   large.size = kMaxLeagueFileSize + 1;  // bigger on disk than what was read
   ArrivedFile broken = Arrival("broken.tvs", 3, 2);
   broken.bytes.pop_back();
-  const auto intake = Sort({Arrival("a.tvs", 2, 11), Arrival("b.tvs", 2, 13), Arrival("c.tvs", 2, 12),
-                            Arrival("d.tvs", 2, 10), Arrival("e.tvs", 2, 9), Arrival("f.tvs", 3, 5),
-                            Arrival("bad\x1bname.tvs", 3, 6), large, broken},
-                           10);
+  const auto intake =
+      Sort({Arrival("a.tvs", 2, 11), Arrival("b.tvs", 2, 13), Arrival("c.tvs", 2, 12),
+            Arrival("d.tvs", 2, 10), Arrival("e.tvs", 2, 9), Arrival("f.tvs", 3, 5),
+            Arrival("bad\x1bname.tvs", 3, 6), large, broken},
+           10);
   ASSERT_EQ(intake.taken.size(), 2u);
   EXPECT_EQ(intake.taken[0].first, "b.tvs");
   EXPECT_EQ(intake.taken[0].second.sequence, 13u);
   EXPECT_EQ(intake.taken[1].first, "f.tvs");
   EXPECT_EQ(intake.superseded, (std::vector<std::string>{"a.tvs", "c.tvs"}));
-  EXPECT_EQ(intake.refused,
-            (std::vector<std::pair<std::string, Refusal>>{{"d.tvs", Refusal::kReplay},
-                                                          {"e.tvs", Refusal::kReplay},
-                                                          {"bad\x1bname.tvs", Refusal::kBadFileName},
-                                                          {"large.tvs", Refusal::kTooLarge},
-                                                          {"broken.tvs", Refusal::kTruncated}}));
+  EXPECT_EQ(intake.refused, (std::vector<std::pair<std::string, Refusal>>{
+                                {"d.tvs", Refusal::kReplay},
+                                {"e.tvs", Refusal::kReplay},
+                                {"bad\x1bname.tvs", Refusal::kBadFileName},
+                                {"large.tvs", Refusal::kTooLarge},
+                                {"broken.tvs", Refusal::kTruncated}}));
 }
 
 TEST(LeagueIntake, NothingTakenBeforeMeansNoReplay) {

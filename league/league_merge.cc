@@ -26,10 +26,9 @@ LeagueTable MergeScores(const std::vector<ScoreFile>& files) {
     table.bbses.push_back({f.from, f.bbsName});
     for (const LeaguePlayer& p : f.players) table.players.push_back({p, f.from});
   }
-  std::stable_sort(table.players.begin(), table.players.end(),
-                   [](const TablePlayer& a, const TablePlayer& b) {
-                     return a.player.won > b.player.won;
-                   });
+  std::stable_sort(
+      table.players.begin(), table.players.end(),
+      [](const TablePlayer& a, const TablePlayer& b) { return a.player.won > b.player.won; });
   return table;
 }
 

@@ -23,9 +23,10 @@ std::vector<std::string> Ranked(const LeagueTable& t) {
 }
 
 TEST(LeagueMerge, OnlyEachBbssNewestFileCounts) {
-  const LeagueTable t = MergeScores({Scores(3, 20, {{"New", 5, 0}}), Scores(2, 7, {{"Two", 1, 0}}),
-                                     Scores(3, 9, {{"Old", 50, 0}}), Scores(3, 21, {{"Newer", 6, 0}}),
-                                     Scores(3, 4, {{"Oldest", 60, 0}})});
+  const LeagueTable t =
+      MergeScores({Scores(3, 20, {{"New", 5, 0}}), Scores(2, 7, {{"Two", 1, 0}}),
+                   Scores(3, 9, {{"Old", 50, 0}}), Scores(3, 21, {{"Newer", 6, 0}}),
+                   Scores(3, 4, {{"Oldest", 60, 0}})});
   EXPECT_EQ(Ranked(t), (std::vector<std::string>{"Newer@3 6", "Two@2 1"}));
   ASSERT_EQ(t.bbses.size(), 2u);
   EXPECT_EQ(t.bbses[0], (LeagueBbs{{1, 1, 2, 0}, "BBS 2"}));
@@ -33,11 +34,11 @@ TEST(LeagueMerge, OnlyEachBbssNewestFileCounts) {
 }
 
 TEST(LeagueMerge, MostPointsFirstAndEqualPointsByBbsAddressThenTheirOwnOrder) {
-  const LeagueTable t = MergeScores(
-      {Scores(3, 1, {{"C1", 4, 0}, {"C2", 9, 9}, {"C3", 4, 1}}),
-       Scores(2, 1, {{"B1", 9, 0}, {"B2", 4, 7}, {"B3", 0, 1}}), Scores(4, 1, {})});
-  EXPECT_EQ(Ranked(t), (std::vector<std::string>{"B1@2 9", "C2@3 9", "B2@2 4", "C1@3 4",
-                                                 "C3@3 4", "B3@2 0"}));
+  const LeagueTable t =
+      MergeScores({Scores(3, 1, {{"C1", 4, 0}, {"C2", 9, 9}, {"C3", 4, 1}}),
+                   Scores(2, 1, {{"B1", 9, 0}, {"B2", 4, 7}, {"B3", 0, 1}}), Scores(4, 1, {})});
+  EXPECT_EQ(Ranked(t),
+            (std::vector<std::string>{"B1@2 9", "C2@3 9", "B2@2 4", "C1@3 4", "C3@3 4", "B3@2 0"}));
   EXPECT_EQ(t.bbses.size(), 3u) << "a BBS without players is still in the league";
 }
 
@@ -47,8 +48,12 @@ TEST(LeagueMerge, SequencesOnlyGrowEvenWhenTheClockGoesBack) {
     int64_t now;
     uint64_t next;
   };
-  for (const Case& c : std::vector<Case>{{0, 1000, 1000}, {999, 1000, 1000}, {1000, 1000, 1001},
-                                         {5000, 1000, 5001}, {0, -5, 1}, {7, 0, 8}}) {
+  for (const Case& c : std::vector<Case>{{0, 1000, 1000},
+                                         {999, 1000, 1000},
+                                         {1000, 1000, 1001},
+                                         {5000, 1000, 5001},
+                                         {0, -5, 1},
+                                         {7, 0, 8}}) {
     EXPECT_EQ(NextSequence(c.last, c.now), c.next) << c.last << " " << c.now;
   }
 }

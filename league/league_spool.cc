@@ -45,7 +45,8 @@ std::vector<ArrivedFile> ArrivedLeagueFiles(const std::string& inbound,
   for (const platform::SpoolEntry& e : platform::ListSpoolFolder(inbound)) {
     if (!e.regular || !EndsWithNoCase(e.name, extension)) continue;
     ArrivedFile a{e.name, e.size, {}};
-    if (a.size <= kMaxLeagueFileSize && !platform::ReadWholeFile(Slashed(inbound) + e.name, a.bytes)) {
+    if (a.size <= kMaxLeagueFileSize &&
+        !platform::ReadWholeFile(Slashed(inbound) + e.name, a.bytes)) {
       continue;  // gone since the listing (or unreadable): nothing to take this time
     }
     files.push_back(std::move(a));

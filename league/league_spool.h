@@ -20,8 +20,7 @@ inline constexpr std::string_view kTableFileExtension = ".tvt";
 
 // The plain files in the inbound whose names end in extension (in any case); their bytes are
 // read only when they are within the size limit.
-std::vector<ArrivedFile> ArrivedLeagueFiles(const std::string& inbound,
-                                            std::string_view extension);
+std::vector<ArrivedFile> ArrivedLeagueFiles(const std::string& inbound, std::string_view extension);
 
 // Moves the file into "<inbound>/bad/" (created when missing), under a new name when one of
 // that name is there already; logs the file, the reason and where it went.

@@ -120,8 +120,8 @@ class LeagueBinkdE2eTest : public ::testing::Test {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     auto after = [&](const std::string& key) {
       const size_t at = run.output.find(key);
-      return at == std::string::npos ? std::string() : run.output.substr(at + key.size(),
-                                                                          key[0] == 'P' ? 64 : 128);
+      return at == std::string::npos ? std::string()
+                                     : run.output.substr(at + key.size(), key[0] == 'P' ? 64 : 128);
     };
     league::KeyPair pair{after("PUBLIC_KEY="), after("SECRET_KEY=")};
     EXPECT_TRUE(league::IsHex(pair.publicKey, 64) && league::IsHex(pair.secretKey, 128))
@@ -136,8 +136,8 @@ class LeagueBinkdE2eTest : public ::testing::Test {
                       "\nHUB=1:1/1\nOUTBOUND=" + bbs.Outbound() + "\nINBOUND=" + bbs.Inbound() +
                       "\n";
     if (isHub) {
-      cfg += "MEMBER=1:1/2 " + second.keys.publicKey + "\nMEMBER=1:1/3 " + third.keys.publicKey +
-             "\n";
+      cfg +=
+          "MEMBER=1:1/2 " + second.keys.publicKey + "\nMEMBER=1:1/3 " + third.keys.publicKey + "\n";
     } else {
       cfg += "HUB_KEY=" + hub.keys.publicKey + "\n";
     }
@@ -148,9 +148,11 @@ class LeagueBinkdE2eTest : public ::testing::Test {
     std::string binkd = "domain fidonet " + bbs.Outbound() + " 1\naddress " + bbs.Address() +
                         "@fidonet\nsysname \"" + bbs.name +
                         "\"\nlocation \"Loopback\"\nsysop \"Sysop\"\nnodeinfo 115200,TCP,BINKP\n"
-                        "listen 127.0.0.1\niport " + std::to_string(bbs.port) +
-                        "\nlog " + bbs.folder + "/binkd.log\nloglevel 4\n"
-                        "inbound " + bbs.Inbound() + "\ninbound-nonsecure " + bbs.folder +
+                        "listen 127.0.0.1\niport " +
+                        std::to_string(bbs.port) + "\nlog " + bbs.folder +
+                        "/binkd.log\nloglevel 4\n"
+                        "inbound " +
+                        bbs.Inbound() + "\ninbound-nonsecure " + bbs.folder +
                         "/inb-unsecure\ntemp-inbound " + bbs.folder + "/tmp\npid-file " +
                         bbs.folder + "/binkd.pid\nconnect-timeout 10\ntimeout 60\n";
     if (isHub) {
@@ -301,9 +303,8 @@ TEST_F(LeagueBinkdE2eTest, BadFilesInTheHubsInboundAreRefusedAndTheTableKeepsEve
   Record(second, "Ada Second", {RankingOutcome::Win(2)});
   Record(third, "Tom Third", {RankingOutcome::Win(1), RankingOutcome::Loss()});
   Cycle();
-  const std::string firstScores =
-      TempFolder::Read(second.folder + "/LEAGUE/" + league::FtnAddressFileTag({1, 1, 2, 0}) +
-                       ".TVS");
+  const std::string firstScores = TempFolder::Read(
+      second.folder + "/LEAGUE/" + league::FtnAddressFileTag({1, 1, 2, 0}) + ".TVS");
   ASSERT_FALSE(firstScores.empty());
   Record(second, "Ada Second", {RankingOutcome::Win(3)});
   Cycle();
@@ -334,7 +335,8 @@ TEST_F(LeagueBinkdE2eTest, BadFilesInTheHubsInboundAreRefusedAndTheTableKeepsEve
     EXPECT_FALSE(fs::exists(hub.Inbound() + "/" + name)) << name;
     EXPECT_NE(run.output.find(std::string("refused ") + hub.Inbound() + "/" + name),
               std::string::npos)
-        << name << "\n" << run.output;
+        << name << "\n"
+        << run.output;
   }
   const auto players = PlayersOf(TableOf(hub));
   EXPECT_EQ(players.size(), 2u);
