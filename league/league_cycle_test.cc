@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/rankings_file.h"
 #include "league/league_spool.h"
+#include "league/league_table.h"
+#include "league/signature.h"
 #include "platform/spool_folder.h"
 #include "platform/temp_folder.h"
 
@@ -103,6 +106,128 @@ TEST_F(SpoolTest, TheSecretKeyIsReadOnlyFromAFileOthersCannotRead) {
     fs::remove(folder / "K");
   }
   EXPECT_EQ(ReadSecretKey(folder / "missing", Log()), "");
+}
+
+}  // namespace
+}  // namespace league
+
+namespace league {
+namespace {
+
+// Whole cycles in-process, the mailer's part done by hand: every file a flow file lists moves
+// to the other BBS's inbound, as binkd would send it.
+struct CycleTest : testing::Test {
+  TempFolder root;
+  KeyPair hubKeys = NewKeyPair(), memberKeys = NewKeyPair();
+  LeagueConfig hub, member;
+  std::vector<std::string> log;
+  int64_t now = 1767448800;
+
+  void SetUp() override {
+    for (const char* sub : {"hub/outb", "hub/inb", "member/outb", "member/inb"}) {
+      fs::create_directories(root / sub);
+    }
+    auto config = [&](const std::string& name, LeagueRole role, uint16_t node,
+                      const KeyPair& keys) {
+      LeagueConfig c;
+      c.league = "Cycle League";
+      c.address = {1, 1, node, 0};
+      c.bbsName = name + " BBS";
+      c.role = role;
+      c.hub = {1, 1, 1, 0};
+      c.outbound = root / (name + "/outb");
+      c.inbound = root / (name + "/inb");
+      c.secretKeyFile = root / (name + "/TAVLEAG.KEY");
+      root.Write(c.secretKeyFile, "SECRET_KEY=" + keys.secretKey + "\n");
+      fs::permissions(c.secretKeyFile, fs::perms::owner_read | fs::perms::owner_write);
+      return c;
+    };
+    hub = config("hub", LeagueRole::kHub, 1, hubKeys);
+    hub.members = {{{1, 1, 2, 0}, memberKeys.publicKey}};
+    member = config("member", LeagueRole::kMember, 2, memberKeys);
+    member.hubKey = hubKeys.publicKey;
+  }
+
+  bool Run(const LeagueConfig& c) {
+    fs::current_path(root / (c.role == LeagueRole::kHub ? "hub" : "member"));
+    const bool ok = RunLeagueCycle(c, now++, [this](std::string_view l) { log.emplace_back(l); });
+    fs::current_path(root.Path());
+    return ok;
+  }
+
+  // Moves every file of the outbound's flow files to the inbound, as one session would.
+  static void Deliver(const std::string& outbound, const std::string& inbound) {
+    for (const auto& e : fs::directory_iterator(outbound)) {
+      const std::string ext = e.path().extension();
+      if (ext != ".flo" && ext != ".hlo") continue;
+      std::string flow = TempFolder::Read(e.path());
+      for (size_t at = 0; (at = flow.find('^', at)) != std::string::npos;) {
+        const std::string path = flow.substr(at + 1, flow.find('\r', at) - at - 1);
+        fs::rename(path, inbound + "/" + fs::path(path).filename().string());
+        at += 1;
+      }
+      fs::remove(e.path());
+    }
+  }
+
+  void Record(const std::string& folder, const std::string& name, RankingOutcome outcome) {
+    fs::current_path(root / folder);
+    ASSERT_TRUE(UpdateRankings(name, outcome));
+    fs::current_path(root.Path());
+  }
+
+  std::optional<LeagueTable> MembersTable() {
+    return ParseLeagueTable(root.Read(root / "member/TAVLEAG.TBL"));
+  }
+};
+
+TEST_F(CycleTest, AMembersPlayersReachTheTableAndAnOldTableIsNeverTakenAgain) {
+  Record("member", "Mia Member", RankingOutcome::Win(2));
+  Record("hub", "Hal Hub", RankingOutcome::Win(3));
+  ASSERT_TRUE(Run(member));
+  Deliver(member.outbound, hub.inbound);
+  ASSERT_TRUE(Run(hub));
+  Deliver(hub.outbound, member.inbound);
+  const auto hubTables = fs::directory_iterator(member.inbound);
+  const std::string firstTable = root.Read(hubTables->path());
+  ASSERT_TRUE(Run(member));
+  auto table = MembersTable();
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->players.size(), 2u);
+  EXPECT_EQ(table->players[0].player, (LeaguePlayer{"Hal Hub", 3, 0}));
+  EXPECT_EQ(table->BbsName(table->players[1].bbs), "member BBS");
+  EXPECT_TRUE(log.empty()) << log[0];
+
+  Record("member", "Mia Member", RankingOutcome::Win(2));
+  ASSERT_TRUE(Run(member));
+  Deliver(member.outbound, hub.inbound);
+  ASSERT_TRUE(Run(hub));
+  Deliver(hub.outbound, member.inbound);
+  root.Write(member.inbound + "/tav-1-1-1-0-1.tvt", firstTable);
+  ASSERT_TRUE(Run(member));
+  table = MembersTable();
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(table->players[0].player, (LeaguePlayer{"Mia Member", 4, 0})) << "the newer table";
+  EXPECT_EQ(root.Read(member.inbound + "/bad/tav-1-1-1-0-1.tvt"), firstTable);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("a replay"), std::string::npos) << log[0];
+}
+
+TEST_F(CycleTest, AMemberWhoseHubLinkIsBusyChangesNothingAndSendsOnTheNextRun) {
+  Record("member", "Mia Member", RankingOutcome::Win(2));
+  const BsoNodeFiles toHub = NodeFiles(member.outbound, 1, member.hub, Flavour::kNormal);
+  ASSERT_TRUE(platform::TakeBusyFlag(toHub.busy));
+  EXPECT_FALSE(Run(member));
+  EXPECT_FALSE(fs::exists(toHub.flow));
+  EXPECT_FALSE(fs::exists(root / "member/LEAGUE/1-1-2-0.TVS"));
+  platform::DropBusyFlag(toHub.busy);
+  ASSERT_TRUE(Run(member));
+  Deliver(member.outbound, hub.inbound);
+  ASSERT_TRUE(Run(hub));
+  const auto table = ParseLeagueTable(root.Read(root / "hub/TAVLEAG.TBL"));
+  ASSERT_TRUE(table.has_value());
+  ASSERT_EQ(table->players.size(), 1u);
+  EXPECT_EQ(table->players[0].player.name, "Mia Member");
 }
 
 }  // namespace
