@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,22 @@ TEST(LeagueConfig, EveryFaultNamesItsLineOrTheMissingSetting) {
     EXPECT_FALSE(reading.config.has_value()) << c.text;
     EXPECT_EQ(reading.problem, c.problem) << c.text;
   }
+}
+
+}  // namespace
+}  // namespace league
+
+namespace league {
+namespace {
+
+TEST(LeagueConfig, TheShippedSampleReadsAsAMember) {
+  std::ifstream in(SAMPLE_LEAGUE_FILE, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  const auto reading = ParseLeagueConfig(text);
+  ASSERT_TRUE(reading.config.has_value()) << reading.problem;
+  EXPECT_EQ(reading.config->role, LeagueRole::kMember);
+  EXPECT_EQ(reading.config->secretKeyFile, kDefaultSecretKeyFile);
 }
 
 }  // namespace
