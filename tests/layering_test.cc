@@ -135,17 +135,17 @@ TEST(Layering, AnInterfaceHeaderARoomMayIncludeMustBringNothingAlong) {
 
 TEST(Layering, CodeOutsideEveryRoomAndTablesThatNameNoRoomFail) {
   ScratchTree tree;
-  fs::create_directories(tree.root() / "league");
-  std::ofstream(tree.root() / "league" / "standings.cc") << "int x;\n";
+  fs::create_directories(tree.root() / "tournament");
+  std::ofstream(tree.root() / "tournament" / "standings.cc") << "int x;\n";
   std::vector<std::string> breaches = layering::Check(tree.root());
   ASSERT_EQ(breaches.size(), 1u) << Joined(breaches);
-  EXPECT_TRUE(breaches[0].starts_with("league/standings.cc:")) << breaches[0];
+  EXPECT_TRUE(breaches[0].starts_with("tournament/standings.cc:")) << breaches[0];
 
-  fs::remove_all(tree.root() / "league");
-  std::ofstream(tree.root() / "layering.txt", std::ios::app) << "league: leagues platform\n";
+  fs::remove_all(tree.root() / "tournament");
+  std::ofstream(tree.root() / "layering.txt", std::ios::app) << "tournament: tournaments platform\n";
   breaches = layering::Check(tree.root());
   ASSERT_EQ(breaches.size(), 1u) << Joined(breaches);
-  EXPECT_NE(breaches[0].find("leagues"), std::string::npos) << breaches[0];
+  EXPECT_NE(breaches[0].find("tournaments"), std::string::npos) << breaches[0];
 }
 
 // The build's half of the rule (cmake/layering.cmake): a small project of two rooms whose

@@ -362,3 +362,21 @@ TEST(Instructions, TwoPagesWithCentredTitleBars) {
 }
 
 }  // namespace
+
+// A door in a league (TAVLEAG.CFG in its folder) has one more item; without the file the key
+// does nothing and the title screen is as it always was.
+TEST(MainMenu, LeagueChampionsOnlyForADoorInALeague) {
+  for (const bool league : {false, true}) {
+    LocalMenu f;
+    if (league) std::ofstream("TAVLEAG.CFG") << "LEAGUE=x\n";
+    f.choices.showLeagueChampions = [&f](GameContext& c) { f.Record("league", c); };
+    f.keys.At(0, "lrq");
+    f.Run();
+    std::vector<std::string> expected = {"champions v0 c9 COMPUTER computer side1"};
+    if (league) expected.insert(expected.begin(), "league v0 c9 COMPUTER computer side1");
+    EXPECT_EQ(f.calls, expected) << league;
+    EXPECT_EQ(f.Shows(" [L]  League Champions"), league);
+    EXPECT_EQ(f.Row(15, 1, 22), league ? " [L]  League Champions" : " [I]  Instructions    ");
+    EXPECT_EQ(f.Row(league ? 17 : 16, 1, 22), " [Q]  Quit Back to BBS");
+  }
+}
