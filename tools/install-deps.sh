@@ -5,7 +5,7 @@ packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmar
           libvterm-dev clang strace
           # The telnet end-to-end tests: a caller's telnet clients in a tmux pane (luit for a
           # code page 437 terminal), the door started inetd style by socat.
-          inetutils-telnet telnet-ssl socat tmux x11-utils)
+          inetutils-telnet telnet-ssl socat tmux luit)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
