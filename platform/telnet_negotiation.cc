@@ -57,53 +57,61 @@ void TelnetNegotiation::Offer() {
 
 void TelnetNegotiation::Receive(uint8_t verb, uint8_t option) {
   Sides& sides = states_[option];
+  const bool his = verb == kWill || verb == kWont;
+  const State state = his ? sides.him : sides.us;
+  // An answer to the door's own request: taken, never answered.
+  if (state == State::kWantYes) {
+    const bool agreed = verb == kWill || verb == kDo;
+    if (his) {
+      sides.him = agreed ? State::kYes : State::kNo;
+      agreed ? HisTurnedOn(option) : HisTurnedOff(option);
+    } else {
+      sides.us = agreed ? State::kYes : State::kNo;
+    }
+    return;
+  }
+  // A request (to turn on what is off, or off what is on); anything else changes nothing.
+  const bool request = verb == kWill || verb == kDo ? state == State::kNo : state == State::kYes;
+  if (!request) return;
+  uint8_t& answers = his ? sides.himAnswers : sides.usAnswers;
+  if (answers >= kMostAnswers) {
+    // Asked too often: no more answers. What the client turns off is off all the same, as
+    // it has said; what it asks to turn on stays off.
+    if (verb == kWont) {
+      sides.him = State::kNo;
+      HisTurnedOff(option);
+    } else if (verb == kDont) {
+      sides.us = State::kNo;
+    }
+    return;
+  }
+  ++answers;
   switch (verb) {
     case kWill:
-      if (sides.him == State::kNo) {
-        // A request: agreed to or refused, once for each request.
-        if (HeMay(option)) {
-          sides.him = State::kYes;
-          Send(kDo, option);
-          HisTurnedOn(option);
-        } else {
-          Send(kDont, option);
-        }
-      } else if (sides.him == State::kWantYes) {
-        sides.him = State::kYes;  // the answer to the door's DO: never answered
+      if (HeMay(option)) {
+        sides.him = State::kYes;
+        Send(kDo, option);
         HisTurnedOn(option);
+      } else {
+        Send(kDont, option);
       }
       break;
     case kWont:
-      if (sides.him == State::kYes) {
-        sides.him = State::kNo;
-        Send(kDont, option);  // a demand to turn off is acknowledged
-        HisTurnedOff(option);
-      } else if (sides.him == State::kWantYes) {
-        sides.him = State::kNo;  // the door's DO refused
-        HisTurnedOff(option);
-      }
+      sides.him = State::kNo;
+      Send(kDont, option);  // a demand to turn off is acknowledged
+      HisTurnedOff(option);
       break;
     case kDo:
-      if (sides.us == State::kNo) {
-        if (WeDo(option)) {
-          sides.us = State::kYes;
-          Send(kWill, option);
-        } else {
-          Send(kWont, option);
-        }
-      } else if (sides.us == State::kWantYes) {
+      if (WeDo(option)) {
         sides.us = State::kYes;
+        Send(kWill, option);
+      } else {
+        Send(kWont, option);
       }
       break;
     case kDont:
-      if (sides.us == State::kYes) {
-        sides.us = State::kNo;
-        Send(kWont, option);
-      } else if (sides.us == State::kWantYes) {
-        sides.us = State::kNo;
-      }
-      break;
-    default:
+      sides.us = State::kNo;
+      Send(kWont, option);
       break;
   }
 }

@@ -5,6 +5,9 @@
 // answers the client by RFC 1143's Q method, so that it never answers an answer and no
 // negotiation loops. The door never changes its mind during a call, so it asks for each
 // option at most once and never asks to turn one off; what it does not support is refused.
+// A client that keeps asking about one option (or sends back whatever it is sent, with
+// requests of its own mixed in) is answered kMostAnswers times for each side of that option,
+// and then no more: nothing the client sends keeps the door talking without end.
 // Pure: commands in, bytes for the wire out.
 #include <array>
 #include <cstdint>
@@ -26,6 +29,8 @@ inline constexpr uint8_t kIs = 0, kSend = 1;
 
 class TelnetNegotiation {
  public:
+  static constexpr int kMostAnswers = 3;
+
   // The door's offers; sent once, at the start of the call. Options the client has already
   // settled (it offered first) are not asked again.
   void Offer();
@@ -49,6 +54,8 @@ class TelnetNegotiation {
   struct Sides {
     State us = State::kNo;
     State him = State::kNo;
+    uint8_t usAnswers = 0;  // requests answered, for each side
+    uint8_t himAnswers = 0;
   };
 
   void Send(uint8_t verb, uint8_t option);

@@ -126,22 +126,36 @@ struct Case {
 };
 
 TEST(TelnetNegotiation, ScriptedClients) {
-  const std::string offersFirst = Cmd(kWill, kTerminalType) + Cmd(kWill, kWindowSize) +
-                                  WindowIs(132, 43);
+  const std::string offersFirst =
+      Cmd(kWill, kTerminalType) + Cmd(kWill, kWindowSize) + WindowIs(132, 43);
   const Case cases[] = {
-      {"agrees to everything", Agreeing, "", kOffer + kSendType, true, true,
+      {"agrees to everything",
+       Agreeing,
+       "",
+       kOffer + kSendType,
+       true,
+       true,
        {true, "XTERM-256COLOR", 100, 30}},
       {"refuses everything", Refusing, "", kOffer, true, false, {true, "", 0, 0}},
       {"never answers", Silent, "", kOffer, false, false, {false, "", 0, 0}},
-      {"answers twice", Twice, "", kOffer + kSendType, true, true,
+      {"answers twice",
+       Twice,
+       "",
+       kOffer + kSendType,
+       true,
+       true,
        {true, "XTERM-256COLOR", 100, 30}},
       // The door agrees to the client's offers, asks for the type at once, and offers the
       // rest; terminal type and window size are not asked for again.
-      {"offers first", Agreeing, offersFirst,
+      {"offers first",
+       Agreeing,
+       offersFirst,
        Cmd(kDo, kTerminalType) + kSendType + Cmd(kDo, kWindowSize) + Cmd(kWill, kEcho) +
            Cmd(kWill, kSuppressGoAhead) + Cmd(kDo, kSuppressGoAhead) + Cmd(kWill, kBinary) +
            Cmd(kDo, kBinary),
-       true, true, {true, "XTERM-256COLOR", 132, 43}},
+       true,
+       true,
+       {true, "XTERM-256COLOR", 132, 43}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.client);
@@ -186,6 +200,14 @@ TEST(TelnetNegotiation, EachCommandAfterTheOffer) {
       {"a refusal of what the door never offered", "", Cmd(kDont, 200), ""},
       {"terminal type agreed late, after a refusal", Cmd(kWont, kTerminalType),
        Cmd(kWill, kTerminalType), Cmd(kDo, kTerminalType) + kSendType},
+      {"asked a fourth time", Cmd(kDo, 200) + Cmd(kDo, 200) + Cmd(kDo, 200), Cmd(kDo, 200), ""},
+      {"turned on and off over and over",
+       Cmd(kDont, kEcho) + Cmd(kDo, kEcho) + Cmd(kDont, kEcho) + Cmd(kDo, kEcho), Cmd(kDont, kEcho),
+       ""},
+      {"and then asked to turn on once more",
+       Cmd(kDont, kEcho) + Cmd(kDo, kEcho) + Cmd(kDont, kEcho) + Cmd(kDo, kEcho) +
+           Cmd(kDont, kEcho),
+       Cmd(kDo, kEcho), ""},
       {"terminal type offered again", Cmd(kWill, kTerminalType) + TypeIs("VT100"),
        Cmd(kWill, kTerminalType), ""},
   };
@@ -203,13 +225,32 @@ TEST(TelnetNegotiation, EachCommandAfterTheOffer) {
   }
 }
 
+// Past its answers, what the client asks to turn on stays off, and what it turns off is off,
+// unanswered.
+TEST(TelnetNegotiation, PastItsAnswersTheDoorStillHearsWhatIsOff) {
+  TelnetNegotiation negotiation;
+  negotiation.Offer();
+  negotiation.Receive(kDont, kEcho);  // the offer refused: off
+  negotiation.Receive(kDo, kEcho);    // answers 1 to 3: on, off, on
+  negotiation.Receive(kDont, kEcho);
+  negotiation.Receive(kDo, kEcho);
+  EXPECT_TRUE(negotiation.OursOn(kEcho));
+  negotiation.TakeOutput();
+  negotiation.Receive(kDont, kEcho);
+  EXPECT_FALSE(negotiation.OursOn(kEcho));
+  negotiation.Receive(kDo, kEcho);
+  EXPECT_FALSE(negotiation.OursOn(kEcho));
+  EXPECT_EQ(negotiation.TakeOutput(), "");
+}
+
 TEST(TelnetNegotiation, WhatTheClientTellsIsBounded) {
   struct Case {
     const char* what;
     std::string told;
     CallerTerminal terminal;
   } cases[] = {
-      {"a long terminal type: 40 characters kept", TypeIs(std::string(100, 'V')),
+      {"a long terminal type: 40 characters kept",
+       TypeIs(std::string(100, 'V')),
        {false, std::string(40, 'V'), 0, 0}},
       {"control characters dropped", TypeIs("xt\x1b[2Jerm\r\n"), {false, "xt[2Jerm", 0, 0}},
       {"a window with FFh in it", WindowIs(255, 511), {false, "", 255, 511}},
