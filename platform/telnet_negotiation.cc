@@ -56,6 +56,7 @@ void TelnetNegotiation::Offer() {
 }
 
 void TelnetNegotiation::Receive(uint8_t verb, uint8_t option) {
+  if (verb < kWill || verb > kDont) return;
   Sides& sides = states_[option];
   const bool his = verb == kWill || verb == kWont;
   const State state = his ? sides.him : sides.us;
@@ -64,7 +65,11 @@ void TelnetNegotiation::Receive(uint8_t verb, uint8_t option) {
     const bool agreed = verb == kWill || verb == kDo;
     if (his) {
       sides.him = agreed ? State::kYes : State::kNo;
-      agreed ? HisTurnedOn(option) : HisTurnedOff(option);
+      if (agreed) {
+        HisTurnedOn(option);
+      } else {
+        HisTurnedOff(option);
+      }
     } else {
       sides.us = agreed ? State::kYes : State::kNo;
     }
