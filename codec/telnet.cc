@@ -14,6 +14,14 @@ constexpr uint8_t kNul = 0;
 
 }  // namespace
 
+void TelnetReceiver::SubByte(char c) {
+  if (++subLength_ > kSubLimit) {
+    state_ = State::kData;  // never ended: given up, and nothing of it is used
+    return;
+  }
+  if (sub_.size() < kSubKept) sub_.push_back(c);
+}
+
 void TelnetReceiver::Feed(std::string_view bytes, std::string& keys) {
   for (char c : bytes) {
     const uint8_t b = static_cast<uint8_t>(c);
@@ -35,26 +43,38 @@ void TelnetReceiver::Feed(std::string_view bytes, std::string& keys) {
           keys.push_back(c);
           state_ = State::kData;
         } else if (b >= kWill && b <= kDont) {
+          verb_ = b;
           state_ = State::kOption;
         } else if (b == kSb) {
           state_ = State::kSub;
           subLength_ = 0;
+          sub_.clear();
         } else {
           state_ = State::kData;  // NOP, GA, AYT and the other one-byte commands
         }
         break;
       case State::kOption:
         state_ = State::kData;
+        if (negotiation_ != nullptr) negotiation_->Receive(verb_, b);
         break;
       case State::kSub:
         if (b == kIac) {
           state_ = State::kSubCommand;
-        } else if (++subLength_ > kSubLimit) {
-          state_ = State::kData;
+        } else {
+          SubByte(c);
         }
         break;
       case State::kSubCommand:
-        state_ = b == kSe ? State::kData : State::kSub;
+        if (b == kSe) {
+          state_ = State::kData;
+          if (negotiation_ != nullptr && !sub_.empty()) {
+            negotiation_->Subnegotiation(static_cast<uint8_t>(sub_[0]),
+                                         std::string_view(sub_).substr(1));
+          }
+        } else {
+          state_ = State::kSub;
+          if (b == kIac) SubByte(c);  // a doubled IAC is one FFh of the data
+        }
         break;
     }
   }

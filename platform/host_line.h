@@ -4,6 +4,7 @@
 // line in tests.
 #include <cstdint>
 
+#include "codec/caller_terminal.h"
 #include "platform/wait_source.h"
 
 namespace platform {
@@ -45,6 +46,10 @@ class HostLine {
   // What an idle wait should watch for this line, and what it then saw (WaitSource).
   virtual WaitInterest Interest() { return {}; }
   virtual void Ready(short /*inEvents*/, short /*outEvents*/) {}
+
+  // What the caller's telnet client has told of its terminal so far (a line that speaks no
+  // telnet, or only receives it, tells nothing and awaits nothing).
+  virtual CallerTerminal Terminal() { return {}; }
 };
 
 }  // namespace platform

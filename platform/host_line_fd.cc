@@ -54,7 +54,9 @@ DescriptorLine::DescriptorLine(const DescriptorLineOptions& options)
       outFd_(options.outFd < 0 ? options.inFd : options.outFd),
       owned_(options.owned),
       serialDevice_(options.serialDevice),
-      telnet_(options.telnet) {
+      telnet_(options.telnet || options.telnetServer),
+      telnetServer_(options.telnetServer),
+      telnetIn_(options.telnetServer ? &negotiation_ : nullptr) {
   socket_ = IsSocket(inFd_);
   const bool sameFd = outFd_ == inFd_;
   if (!socket_) MakeNonBlocking(inFd_, inReopened_, inFlags_);
@@ -81,6 +83,19 @@ DescriptorLine::DescriptorLine(const DescriptorLineOptions& options)
     if (::ioctl(inFd_, TIOCMBIS, &bits) != 0) serialDevice_ = false;  // no modem lines here
     ReadModem();
   }
+  if (telnetServer_) {
+    // At the start of the call, before the door sends anything of its own.
+    negotiation_.Offer();
+    output_ += negotiation_.TakeOutput();
+    WriteOut(0);
+  }
+}
+
+CallerTerminal DescriptorLine::Terminal() {
+  if (!telnetServer_) return {};
+  CallerTerminal terminal = negotiation_.Terminal();
+  if (lost_) terminal.settled = true;  // nobody is left to answer
+  return terminal;
 }
 
 DescriptorLine::~DescriptorLine() {
@@ -185,6 +200,14 @@ void DescriptorLine::Take(const char* bytes, size_t size) {
     std::string keys;
     telnetIn_.Feed(std::string_view(bytes, size), keys);
     input_.insert(input_.end(), keys.begin(), keys.end());
+    if (telnetServer_) {
+      // Answers go out at once: the client may be waiting on them before it sends keys.
+      const std::string answers = negotiation_.TakeOutput();
+      if (!answers.empty()) {
+        output_ += answers;
+        WriteOut(0);
+      }
+    }
   } else {
     input_.insert(input_.end(), bytes, bytes + size);
   }

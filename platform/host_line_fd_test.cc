@@ -215,6 +215,49 @@ TEST(TcpLine, SpeaksTelnet) {
   ::close(listener);
 }
 
+// The door as the telnet server of the call: its offer leaves as the line opens, the client's
+// answers are taken (and answered where they ask) while the keys come through, and what the
+// client told is there for the door; a client that leaves settles everything.
+TEST(TcpLine, AsTheTelnetServerItNegotiates) {
+  using namespace std::string_literals;
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);  // -T on a relay's socket pair
+  DescriptorLineOptions options;
+  options.inFd = fds[0];
+  options.telnetServer = true;
+  std::string wire;
+  {
+    DescriptorLine line(options);
+    wire = Drain(fds[1]);
+    EXPECT_EQ(
+        wire,
+        "\xff\xfb\x01\xff\xfb\x03\xff\xfd\x03\xff\xfb\x00\xff\xfd\x00\xff\xfd\x18\xff\xfd\x1f"s);
+    EXPECT_FALSE(line.Terminal().settled);
+    // The client agrees to all of it and tells its type and window, with keys between.
+    WriteAll(fds[1],
+             "\xff\xfd\x01\xff\xfd\x03\xff\xfb\x03\xff\xfd\x00\xff\xfb\x00"
+             "\xff\xfb\x18y\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"s);
+    EXPECT_EQ(Received(line), "y");
+    EXPECT_EQ(Drain(fds[1]), "\xff\xfa\x18\x01\xff\xf0") << "the type asked for, nothing else";
+    EXPECT_FALSE(line.Terminal().settled) << "the type is still to come";
+    WriteAll(fds[1], "\xff\xfa\x18\x00VT100\xff\xf0n"s);
+    EXPECT_EQ(Received(line), "n");
+    EXPECT_EQ(line.Terminal(), (CallerTerminal{true, "VT100", 80, 24}));
+    line.Send(0xFF);
+    line.Flush();
+    EXPECT_EQ(Drain(fds[1]), "\xff\xff");
+  }
+  {
+    DescriptorLine line(options);
+    Drain(fds[1]);
+    ::close(fds[1]);
+    Received(line);
+    EXPECT_TRUE(line.Terminal().settled) << "nobody is left to answer";
+  }
+  ::close(fds[0]);
+  ClearHangupForTest();
+}
+
 TEST(UnixSocketLine, IsNotTelnet) {
   int fds[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);

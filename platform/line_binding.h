@@ -6,6 +6,8 @@
 // A program that may have been started on its caller's terminal (the game, started by a BBS)
 // leaves that terminal alone, neither drawn on nor read, until it knows the terminal is the
 // sysop's: from SysopAtTerminal, or once the line is settled and is not that terminal.
+#include "codec/caller_terminal.h"
+
 namespace platform {
 
 class LineBinding {
@@ -20,6 +22,11 @@ class LineBinding {
   // The line is set up, or none will be (a local logon, a port that cannot open): the
   // terminal is the sysop's unless COM n's line is, or would have been, that terminal.
   virtual void LineSettled(int /*comPort*/) {}
+  // The sysop says the line carries telnet and the door is the server of it (-T), whatever
+  // the line is. Must come before the port is opened.
+  virtual void ServeTelnet() {}
+  // What COM n's caller's telnet client has told of its terminal so far.
+  virtual CallerTerminal Terminal(int /*comPort*/) { return {}; }
 };
 
 // The binding of a platform that takes no handed-over descriptors.

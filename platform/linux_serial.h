@@ -3,6 +3,7 @@
 // interrupt controller, each UART's line side bound to a host line when the driver first
 // reaches it, by the order of line_choice.h. A TCP socket line speaks telnet. When nothing
 // can be bound, no UART answers at the port.
+// Where the door is the telnet server of the call (telnet_role.h), it negotiates.
 //
 // Whether the local terminal is the sysop's console follows from the same choice: when the
 // line is one of the program's own terminals (own_terminal.h), the caller is at it.
@@ -29,6 +30,8 @@ class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
   void UseDescriptor(int comPort, int fd) override;
   void SysopAtTerminal() override;
   void LineSettled(int comPort) override;
+  void ServeTelnet() override { telnetMarked_ = true; }
+  CallerTerminal Terminal(int comPort) override;
 
  private:
   std::optional<int> Handle(int comPort) const;
@@ -37,6 +40,7 @@ class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
   std::map<int, int> descriptors_;
   TerminalVerdict verdict_;
   bool decided_ = false;
+  bool telnetMarked_ = false;
 };
 
 std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits,
@@ -45,8 +49,10 @@ std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits
 // The line COM n would be bound to, the COMn link looked for in folder; handle is the one a
 // DOOR32.SYS drop file named, if any. Opens nothing.
 LineChoice ChooseHostLine(int comPort, std::optional<int> handle, const std::string& folder);
-// The host line of that choice, opened; nullptr when there is none.
-std::unique_ptr<HostLine> OpenHostLine(const LineChoice& choice);
+// The host line of that choice, opened; nullptr when there is none. handedOver: a DOOR32.SYS
+// drop file named the line; telnetMarked: -T (telnet_role.h).
+std::unique_ptr<HostLine> OpenHostLine(const LineChoice& choice, bool handedOver = false,
+                                       bool telnetMarked = false);
 std::unique_ptr<HostLine> BindHostLine(int comPort, std::optional<int> handle,
                                        const std::string& folder);
 

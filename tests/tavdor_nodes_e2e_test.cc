@@ -422,7 +422,7 @@ TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
     e2e::HeadlessDoor program(door, args);
     std::string log;
     EXPECT_EQ(program.WaitForExit(log, kWaitMs), 1) << args[0];
-    EXPECT_EQ(log, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST\n")
+    EXPECT_EQ(log, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-T]  or  TAVDOR FIRST LAST\n")
         << args[0];
   }
   // Started on a terminal that may be the caller's, the door shows it nothing of its own; with
@@ -446,7 +446,7 @@ TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
       EXPECT_EQ(terminal.Received().find("Usage"), std::string::npos) << terminal.Received();
     } else {
       EXPECT_TRUE(terminal.Screen().Contains(
-          " Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST"))
+          " Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-T]  or  TAVDOR FIRST LAST"))
           << terminal.Screen().Text();
       fs::remove(door + "/COM1");
       ::close(master);

@@ -2,7 +2,10 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libvterm-dev clang strace libsodium-dev binkd)
+          libvterm-dev clang strace libsodium-dev binkd
+          # The telnet end-to-end tests: a caller's telnet clients in a tmux pane (luit for a
+          # code page 437 terminal), the door started inetd style by socat.
+          inetutils-telnet telnet-ssl socat tmux luit)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -27,6 +27,8 @@ const CommandLineOption kTavdorOptions[] = {
        line.watch = value.empty() ? 0 : std::stoi(value);
      },
      IsNodeNumber},
+    {'T', CommandLineOption::Value::kNone, "",
+     [](CommandLine& line, const std::string&) { line.telnet = true; }},
 };
 
 }  // namespace

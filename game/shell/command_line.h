@@ -17,6 +17,9 @@ struct CommandLine {
   // -W [N]: a sysop's monitor of this door folder's running nodes, attached to the N-th of
   // their listing, or 0 to choose from the listing.
   std::optional<int> watch;
+  // -T: the caller's line carries telnet and the door is its server, whatever the line is
+  // (a socket pair from a relay, a DOOR32.SYS socket whose BBS did not negotiate).
+  bool telnet = false;
 };
 
 // One option: its letter (either case), whether it takes a value, and where the value goes.

@@ -10,6 +10,7 @@ struct Case {
   std::vector<std::string> names;
   std::optional<std::string> dropFile;
   std::optional<int> watch = std::nullopt;
+  bool telnet = false;
 };
 
 TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
@@ -34,6 +35,9 @@ TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
       {{"-W", "Jane"}, true, {"Jane"}, none, 0},        // not a number: a name
       {{"-W", "1234567"}, true, {"1234567"}, none, 0},  // too long for a node's number
       {{"-Wx"}, false, {}, none},
+      {{"-T", "-D", "drop"}, true, {}, "drop", std::nullopt, true},  // the line is telnet
+      {{"-D", "drop", "-t"}, true, {}, "drop", std::nullopt, true},
+      {{"-Tx"}, false, {}, none},  // takes no value
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -44,6 +48,7 @@ TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
     EXPECT_EQ(line->names, c.names) << shown;
     EXPECT_EQ(line->dropFile, c.dropFile) << shown;
     EXPECT_EQ(line->watch, c.watch) << shown;
+    EXPECT_EQ(line->telnet, c.telnet) << shown;
   }
 }
 
@@ -89,7 +94,7 @@ TEST(CommandLineTest, TheTableTakesFlagsAndOptionalValues) {
 
 TEST(CommandLineTest, TheUsageIsOneLine) {
   const std::string usage = UsageText();
-  EXPECT_EQ(usage, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST");
+  EXPECT_EQ(usage, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-T]  or  TAVDOR FIRST LAST");
   EXPECT_LT(usage.size() + 2, 80u) << "one row of the local screen, blanks around it";
 }
 
