@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/optional_settings.h"
+
 namespace platform {
 class TextReader;
 }
@@ -46,6 +48,11 @@ struct Config {
   // (setup carries it through); absent or anything else is AUTO.
   std::string Charset;
   bool HasCharsetLine = false;
+  // Lines 20 on, as they stand (setup writes them back unchanged), the settings they give, and
+  // one complaint for each line the door does not understand.
+  std::vector<std::string> SettingLines;
+  OptionalSettings Settings;
+  std::vector<std::string> SettingComplaints;
 
   bool operator==(const Config&) const = default;
 };

@@ -39,4 +39,12 @@ void ReadCharsetLine(platform::TextReader& file, Config& config) {
   if (config.HasCharsetLine) config.Charset = file.ReadLine(kCharsetLength);
 }
 
+void ReadSettingLines(platform::TextReader& file, Config& config) {
+  for (int number = kFirstSettingLine; !file.Eof(); ++number) {
+    config.SettingLines.push_back(file.ReadLine(kSettingLineLength));
+    std::string complaint = ApplySettingLine(config.SettingLines.back(), number, config.Settings);
+    if (!complaint.empty()) config.SettingComplaints.push_back(std::move(complaint));
+  }
+}
+
 }  // namespace config_reading

@@ -21,6 +21,8 @@ inline constexpr size_t kGameSysopNameLength = 255;  // line 4
 inline constexpr size_t kGamePagingLength = 5;       // lines 13 and 14
 inline constexpr size_t kExemptNameLength = 255;     // line 18, in both programs
 inline constexpr size_t kCharsetLength = 255;        // line 19, in both programs
+// Lines 20 on, in both programs: room for a setting that names a path.
+inline constexpr size_t kSettingLineLength = platform::kMaxPathLength + 64;
 
 // A handshaking line is on for 1; only the low 8 bits of the number count.
 bool IsOn(int32_t number);
@@ -38,5 +40,8 @@ void ReadExemptLine(platform::TextReader& file, Config& config);
 
 // After line 18: line 19 as it stands, noting whether the file had one.
 void ReadCharsetLine(platform::TextReader& file, Config& config);
+
+// After line 19: every line to the file's end, as settings.
+void ReadSettingLines(platform::TextReader& file, Config& config);
 
 }  // namespace config_reading

@@ -76,6 +76,7 @@ void ReadConfig(platform::TextReader& file, Config& config, DoorSettings& door) 
   file.SkipLine();
   ReadExemptLine(file, config);
   ReadCharsetLine(file, config);
+  ReadSettingLines(file, config);
   // An empty name would be found in every player's name.
   if (!config.HasExemptLine || config.ExemptName.empty()) config.ExemptName = kDefaultExemptName;
 }

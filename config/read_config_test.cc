@@ -289,6 +289,45 @@ TEST(ReadConfigTest, CallersCharsetFromLine19OrAuto) {
   }
 }
 
+// Settings start at line 20, in any order; the last of two lines for one name holds, and
+// each line not understood gives one complaint naming its line.
+TEST(ReadConfigTest, SettingsFromLine20On) {
+  struct Case {
+    std::vector<std::string> extra;  // lines after line 17
+    bool shell;
+    std::vector<std::string> complaints;  // the start of each, in order
+  };
+  const Case cases[] = {
+      {{}, false, {}},
+      {{"Bob Smith", "SHELL=ON"}, false, {}},  // line 19 is the character set
+      {{"Bob Smith", "AUTO", "SHELL=ON"}, true, {}},
+      {{"Bob Smith", "AUTO", "LATER=1", "SHELL=ON"}, true, {"TAVDOR.CFG line 20: unknown"}},
+      {{"", "", "SHELL=ON", "", "SHELL=OFF"}, false, {}},
+      {{"", "", "SHELL=OFF", "junk", "SHELL=ON", "X=Y"},
+       true,
+       {"TAVDOR.CFG line 21: not", "TAVDOR.CFG line 23: unknown"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = NewFileLines();
+    lines.insert(lines.end(), c.extra.begin(), c.extra.end());
+    const GameRead read = Read(Join(lines));
+    const std::string what = Join(c.extra, "|");
+    EXPECT_EQ(read.config.Settings.Shell, c.shell) << what;
+    ASSERT_EQ(read.config.SettingComplaints.size(), c.complaints.size()) << what;
+    for (size_t i = 0; i < c.complaints.size(); ++i) {
+      EXPECT_EQ(read.config.SettingComplaints[i].find(c.complaints[i]), 0u)
+          << read.config.SettingComplaints[i];
+    }
+    const size_t settingLines = c.extra.size() > 2 ? c.extra.size() - 2 : 0;
+    EXPECT_EQ(read.config.SettingLines.size(), settingLines) << what;
+  }
+  // A bad number on a fixed line leaves nothing to read after it, settings included.
+  std::vector<std::string> lines = NewFileLines();
+  lines[1] = "COM1";
+  lines.insert(lines.end(), {"", "", "SHELL=ON"});
+  EXPECT_FALSE(Read(Join(lines)).config.Settings.Shell);
+}
+
 TEST(ParsePagingStartTest, HoursBeforeAmOrPm) {
   struct Case {
     const char* text;

@@ -60,11 +60,13 @@ std::vector<std::string> ConfigLines(const Config& config) {
   };
   // Line 19 stands only after a line 18: the built-in name is written there when the file had
   // none, which reads back as the same name.
-  const bool charsetLine = config.HasCharsetLine || !config.Charset.empty();
+  const bool charsetLine =
+      config.HasCharsetLine || !config.Charset.empty() || !config.SettingLines.empty();
   if (config.HasExemptLine || config.ExemptName != kDefaultExemptName || charsetLine) {
     lines.push_back(config.ExemptName);
   }
   if (charsetLine) lines.push_back(config.Charset);
+  lines.insert(lines.end(), config.SettingLines.begin(), config.SettingLines.end());
   return lines;
 }
 
@@ -89,6 +91,7 @@ void LoadConfig(platform::TextReader& file, Config& config) {
   file.SkipLine();
   ReadExemptLine(file, config);
   ReadCharsetLine(file, config);
+  ReadSettingLines(file, config);
 }
 
 ConfigSource SourceOf(std::string_view bytes, const Config& config) {

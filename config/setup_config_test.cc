@@ -200,6 +200,33 @@ TEST(LoadConfigTest, KeptLinesAlwaysReadBackAsWhatSetupHolds) {
   EXPECT_EQ(Loaded(ConfigFileText(edited, &source)), edited);
 }
 
+// Settings setup does not know (or the door does not) are saved as they stood, in their order,
+// whether or not setup saves from the loaded source, and when other lines are edited.
+TEST(LoadConfigTest, SettingsAreKeptAsTheyStood) {
+  const std::string settings = std::string("SHELL=ON\r\nLATER = something\r\n\r\n; a note\r\n") +
+                               "LONG=" + std::string(3000, 'p') + "\r\nnot a setting\r\n";
+  const std::string file = std::string(kNewFile) + "Bob\r\nCP437\r\n" + settings;
+  platform::TextReader reader(file);
+  Config config;
+  LoadConfig(reader, config);
+  EXPECT_TRUE(config.Settings.Shell);
+  const ConfigSource source = SourceOf(file, config);
+  EXPECT_EQ(ConfigFileText(config, &source), file);
+  EXPECT_EQ(ConfigFileText(config), file);
+
+  Config edited = config;
+  edited.BbsName = "Other BBS";
+  edited.ExemptName = "Zed Quarrow";
+  std::string expected = file;
+  expected.replace(expected.find("Doors R US BBS"), 14, "Other BBS");
+  expected.replace(expected.find("Bob\r\n"), 3, "Zed Quarrow");
+  for (const ConfigSource* from : {&source, static_cast<const ConfigSource*>(nullptr)}) {
+    const std::string saved = ConfigFileText(edited, from);
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(Loaded(saved), edited);
+  }
+}
+
 class SetupConfigFileTest : public ScratchFolderTest {};
 
 TEST_F(SetupConfigFileTest, SavingWithTheLoadedSourceKeepsTheFile) {
@@ -240,7 +267,8 @@ TEST_F(SetupConfigFileTest, ExistingFileKeepsItsName) {
   config.ComPort = 3;
   ASSERT_TRUE(SaveConfig(config));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"tavdor.cfg"});
-  std::string expected = file + "Bob\r\nAUTO\r\n";
+  // The lines after 19 are settings, written back as they stood.
+  std::string expected = file + "Bob\r\nAUTO\r\n" + std::string(500, 'x') + "\r\n";
   expected.replace(expected.find("\r\n1\r\n"), 5, "\r\n3\r\n");
   EXPECT_EQ(FileBytes("tavdor.cfg"), expected);
 }

@@ -231,8 +231,9 @@ class FakeSystemInfo : public SystemInfo {
 };
 
 // Records the descriptors handed over for each COM port, and what the run said of the local
-// terminal: "sysop" for SysopAtTerminal, "settled N" for LineSettled(N). What the caller's
-// client has told of its terminal is the test's to set (and to change while the call runs).
+// terminal: "sysop" for SysopAtTerminal, "watches" for SysopWatches, "settled N" for
+// LineSettled(N). What the caller's client has told of its terminal is the test's to set (and
+// to change while the call runs).
 class FakeLineBinding : public LineBinding {
  public:
   std::map<int, int> descriptors;
@@ -243,6 +244,7 @@ class FakeLineBinding : public LineBinding {
   CallerTerminal Terminal(int) override { return callerTerminal; }
   void UseDescriptor(int comPort, int fd) override { descriptors[comPort] = fd; }
   void SysopAtTerminal() override { terminal.push_back("sysop"); }
+  void SysopWatches() override { terminal.push_back("watches"); }
   void LineSettled(int comPort) override {
     terminal.push_back("settled " + std::to_string(comPort));
   }

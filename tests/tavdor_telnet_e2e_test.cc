@@ -182,13 +182,15 @@ class TavdorTelnetE2eTest : public PlayFolderTest {
   }
 
   // socat listening on the port and starting the door for the one caller, on a terminal of
-  // the sysop's: with nofork the door gets the TCP socket, without it a socket pair.
+  // the sysop's (-S; standard error away from that terminal, or it would not be the console):
+  // with nofork the door gets the TCP socket, without it a socket pair.
   e2e::ProgramOptions Socat(int port, bool nofork, const std::string& doorArgs) {
     e2e::ProgramOptions options;
     options.path = Which("socat");
     options.workingDirectory = folder.Path();
+    options.standardErrorToNull = true;
     options.args = {"TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
-                    "EXEC:./TAVDOR" + doorArgs + (nofork ? ",nofork" : "")};
+                    "EXEC:'./TAVDOR -S" + doorArgs + "'" + (nofork ? ",nofork" : "")};
     return options;
   }
 };

@@ -29,6 +29,8 @@ const CommandLineOption kTavdorOptions[] = {
      IsNodeNumber},
     {'T', CommandLineOption::Value::kNone, "",
      [](CommandLine& line, const std::string&) { line.telnet = true; }},
+    {'S', CommandLineOption::Value::kNone, "",
+     [](CommandLine& line, const std::string&) { line.sysopWatches = true; }},
 };
 
 }  // namespace
@@ -39,6 +41,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::span<const CommandLineOption> options) {
   using Value = CommandLineOption::Value;
   CommandLine line;
+  bool anyOption = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& argument = args[i];
     if (!IsOption(argument)) {
@@ -47,6 +50,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     const CommandLineOption* option = argument.size() >= 2 ? Find(options, argument[1]) : nullptr;
     if (option == nullptr) return std::nullopt;
+    anyOption = true;
     const std::string attached = argument.substr(2);
     const bool nextIsValue = i + 1 < args.size() && !IsOption(args[i + 1]);
     switch (option->value) {
@@ -75,6 +79,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         break;
     }
   }
+  if (anyOption && !line.names.empty()) return std::nullopt;
   return line;
 }
 

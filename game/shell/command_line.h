@@ -20,6 +20,9 @@ struct CommandLine {
   // -T: the caller's line carries telnet and the door is its server, whatever the line is
   // (a socket pair from a relay, a DOOR32.SYS socket whose BBS did not negotiate).
   bool telnet = false;
+  // -S: the sysop watches this call on the door's terminal, which then is the sysop's console
+  // (unless it is the caller's line). Without it a call is headless.
+  bool sysopWatches = false;
 };
 
 // One option: its letter (either case), whether it takes a value, and where the value goes.
@@ -38,7 +41,9 @@ struct CommandLineOption {
 std::span<const CommandLineOption> TavdorOptions();
 
 // The command line without the program's name; nothing when an option is unknown or its
-// value is missing.
+// value is missing, or when options and a name are given together (a local game takes no
+// option, and a BBS's call has no name on its command line: "-D FILE Eve", or a -D path with
+// an unquoted blank, must not turn a call into a local game).
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::span<const CommandLineOption> options);
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args);

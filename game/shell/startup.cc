@@ -148,6 +148,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     return EndBeforeTheLine(door, config, UsageText());
   }
   if (commandLine->telnet) platform.lines.ServeTelnet();
+  if (commandLine->sysopWatches) platform.lines.SysopWatches();
   const std::vector<std::string>& names = commandLine->names;
   if (!names.empty()) {
     door.Local = true;
@@ -163,6 +164,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
                             std::string("TAVDOR: No Config file ...\"") + kConfigFileName +
                                 "\" in " + CurrentFolder() + "... Execution Halted");
   }
+  for (const std::string& complaint : config.SettingComplaints) Report(platform, complaint);
   if (door.Local) {
     door.TimeLimit = 60;
     door.MinutesUsed = 0;
@@ -177,6 +179,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
                               "TAVDOR: No USER file " + dropFile + " ... Execution Halted");
     }
   }
+  door.ShellAllowed = config.Settings.Shell;
 
   door.UpdateStatusLine();
   door.AfterSetup();
@@ -213,8 +216,11 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     door.UpdateStatusLine();
     door.Pause(50);
     if ((door.Online() && !door.Aborted) || config.DefaultBaud == 0) {
-      GameContext context{platform, door, config, game};
+      UnrecordedResults unrecorded(platform.errors);
+      GameContext context{platform, door, config, game, &unrecorded};
       MainMenu(context);
+      // The call's end: a result still waiting has its last chance.
+      unrecorded.Retry();
     }
     if (door.Online() && !door.Aborted) SayGoodbye(door, config);
     door.DiscardLocalKeys();
