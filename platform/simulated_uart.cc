@@ -1,50 +1,41 @@
 #include "platform/simulated_uart.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
-constexpr uint8_t kIerReceive = 0x01;
-constexpr uint8_t kIerTransmit = 0x02;
-constexpr uint8_t kIerModemStatus = 0x08;
 constexpr uint8_t kMcrDtr = 0x01;
 constexpr uint8_t kMcrRts = 0x02;
-constexpr uint8_t kMcrOut2 = 0x08;
-
-constexpr uint8_t kNoInterrupt = 0x01;
-constexpr uint8_t kReceiveId = 0x04;
-constexpr uint8_t kTransmitId = 0x02;
-constexpr uint8_t kModemStatusId = 0x00;
 
 }  // namespace
 
+// At most this much is collected before it goes to the line.
+constexpr size_t kLargestPiece = 32768;
+
 SimulatedUart::SimulatedUart(Binder binder) : binder_(std::move(binder)) {}
 
-bool SimulatedUart::Reach() {
-  if (!reached_) {
-    reached_ = true;
-    if (binder_) line_ = binder_();
-    if (line_) {
-      line_->SetModemControl((mcr_ & kMcrDtr) != 0, (mcr_ & kMcrRts) != 0);
-      modem_ = line_->Modem();
-    }
+SimulatedUart::~SimulatedUart() { HandOver(); }
+
+bool SimulatedUart::ReachFirst() {
+  reached_ = true;
+  if (binder_) line_ = binder_();
+  if (line_) {
+    line_->SetModemControl((mcr_ & kMcrDtr) != 0, (mcr_ & kMcrRts) != 0);
+    modem_ = line_->Modem();
   }
+  ShowIrq();
   return line_ != nullptr;
-}
-
-uint8_t SimulatedUart::Identification() const {
-  if (!line_) return kNoInterrupt;
-  if ((ier_ & kIerReceive) && dataReady_) return kReceiveId;
-  if ((ier_ & kIerTransmit) && transmitInterrupt_) return kTransmitId;
-  if ((ier_ & kIerModemStatus) && modemDelta_) return kModemStatusId;
-  return kNoInterrupt;
-}
-
-bool SimulatedUart::IrqRaised() const {
-  return line_ && (mcr_ & kMcrOut2) && Identification() != kNoInterrupt;
 }
 
 uint8_t SimulatedUart::Read(int offset) {
   if (!Reach()) return 0xFF;
+  const uint8_t value = ReadRegister(offset);
+  ShowIrq();
+  return value;
+}
+
+[[gnu::always_inline]] inline uint8_t SimulatedUart::ReadRegister(int offset) {
   switch (offset & 7) {
     case 0: {
       if (DivisorAccess()) return static_cast<uint8_t>(divisor_ & 0xFF);
@@ -92,6 +83,11 @@ uint8_t SimulatedUart::Read(int offset) {
 
 void SimulatedUart::Write(int offset, uint8_t value) {
   if (!Reach()) return;
+  WriteRegister(offset, value);
+  ShowIrq();
+}
+
+[[gnu::always_inline]] inline void SimulatedUart::WriteRegister(int offset, uint8_t value) {
   switch (offset & 7) {
     case 0:
       if (DivisorAccess()) {
@@ -136,15 +132,35 @@ void SimulatedUart::Write(int offset, uint8_t value) {
   }
 }
 
+// A line with room takes the byte at once (the holding register is empty again and raises
+// its interrupt); it is collected and handed over with the ones after it.
 void SimulatedUart::Transmit(uint8_t byte) {
+  if (room_ == 0) {
+    HandOver();
+    room_ = std::min(line_->SendRoom(), kLargestPiece);
+  }
+  if (room_ > 0) {
+    piece_.push_back(static_cast<char>(byte));
+    --room_;
+    transmitInterrupt_ = true;
+    holdingEmpty_ = true;
+    return;
+  }
   line_->Send(byte);
   transmitInterrupt_ = false;
   holdingEmpty_ = false;
   RefreshTransmitter();
 }
 
+void SimulatedUart::HandOver() {
+  room_ = 0;
+  if (piece_.empty()) return;
+  line_->SendPiece(reinterpret_cast<const uint8_t*>(piece_.data()), piece_.size());
+  piece_.clear();
+}
+
 void SimulatedUart::LoadReceiver() {
-  if (dataReady_ || (receiveRoom_ && receiveRoom_() <= 0)) return;
+  if (dataReady_ || !line_->HasInput() || (receiveRoom_ && receiveRoom_() <= 0)) return;
   uint8_t byte = 0;
   if (line_->NextByte(byte)) {
     rbr_ = byte;
@@ -157,12 +173,13 @@ void SimulatedUart::PurgeReceived() {
   if (!line_) return;
   dataReady_ = false;
   line_->Purge();
+  ShowIrq();
 }
 
 // The holding register empties when the host can take the byte; that raises the transmit
 // interrupt.
 void SimulatedUart::RefreshTransmitter() {
-  const bool ready = line_->ReadyToSend();
+  const bool ready = room_ > 0 || line_->ReadyToSend();
   if (ready && !holdingEmpty_) transmitInterrupt_ = true;
   holdingEmpty_ = ready;
 }
@@ -182,10 +199,13 @@ void SimulatedUart::Service() {
   RefreshModem();
   RefreshTransmitter();
   LoadReceiver();
+  ShowIrq();
 }
 
 void SimulatedUart::FlushLine() {
-  if (line_) line_->Flush();
+  if (!line_) return;
+  HandOver();
+  line_->Flush();
 }
 
 }  // namespace platform

@@ -14,22 +14,43 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/host_line.h"
 
 namespace platform {
 
 class SimulatedUart {
+  static constexpr uint8_t kIerReceive = 0x01;
+  static constexpr uint8_t kIerTransmit = 0x02;
+  static constexpr uint8_t kIerModemStatus = 0x08;
+  static constexpr uint8_t kMcrOut2 = 0x08;
+  static constexpr uint8_t kNoInterrupt = 0x01;
+  static constexpr uint8_t kReceiveId = 0x04;
+  static constexpr uint8_t kTransmitId = 0x02;
+  static constexpr uint8_t kModemStatusId = 0x00;
+
  public:
   using Binder = std::function<std::unique_ptr<HostLine>()>;
   explicit SimulatedUart(Binder binder);
+  ~SimulatedUart();
+  SimulatedUart(const SimulatedUart&) = delete;
+  SimulatedUart& operator=(const SimulatedUart&) = delete;
 
   // Register access by offset 0-7 from the base address.
   uint8_t Read(int offset);
   void Write(int offset, uint8_t value);
 
   // The interrupt output as the PC's bus sees it: a pending interrupt, gated by OUT2.
-  bool IrqRaised() const;
+  bool IrqRaised() const { return line_ && (mcr_ & kMcrOut2) && Identification() != kNoInterrupt; }
+  // Where the bus keeps the level of the interrupt output: the UART sets or clears `bit` of
+  // `levels` whenever its registers change, so that the bus need not ask each UART at every
+  // port access.
+  void WireIrq(uint8_t* levels, uint8_t bit) {
+    irqLevels_ = levels;
+    irqBit_ = bit;
+    ShowIrq();
+  }
   // Takes in what the host line has and sees the modem lines anew (each modem status read
   // does this too).
   void Service();
@@ -44,19 +65,43 @@ class SimulatedUart {
   unsigned long Loaded() const { return loaded_; }
 
   bool Bound() const { return line_ != nullptr; }
-  HostLine* Line() { return line_.get(); }
+  HostLine* Line() {
+    HandOver();
+    return line_.get();
+  }
 
   // The registers as they stand, for tests and the hardware's bookkeeping.
   uint8_t Ier() const { return ier_; }
   uint8_t Lcr() const { return lcr_; }
   uint8_t Mcr() const { return mcr_; }
   uint16_t Divisor() const { return divisor_; }
-  uint8_t Identification() const;
+  // The 8250's priorities: received data, then transmit holding register empty, then a
+  // modem status change; 01h when nothing is pending.
+  uint8_t Identification() const {
+    if (!line_) return kNoInterrupt;
+    if ((ier_ & kIerReceive) && dataReady_) return kReceiveId;
+    if ((ier_ & kIerTransmit) && transmitInterrupt_) return kTransmitId;
+    if ((ier_ & kIerModemStatus) && modemDelta_) return kModemStatusId;
+    return kNoInterrupt;
+  }
 
  private:
-  bool Reach();
+  bool Reach() { return reached_ ? line_ != nullptr : ReachFirst(); }
+  bool ReachFirst();
   bool DivisorAccess() const { return (lcr_ & 0x80) != 0; }
+  void ShowIrq() {
+    if (irqLevels_ == nullptr) return;
+    if (IrqRaised()) {
+      *irqLevels_ |= irqBit_;
+    } else {
+      *irqLevels_ &= static_cast<uint8_t>(~irqBit_);
+    }
+  }
+  uint8_t ReadRegister(int offset);
+  void WriteRegister(int offset, uint8_t value);
   void Transmit(uint8_t byte);
+  // What was transmitted into the line's room goes to the line.
+  void HandOver();
   void LoadReceiver();
   void RefreshTransmitter();
   void RefreshModem();
@@ -79,6 +124,11 @@ class SimulatedUart {
   uint8_t modemDelta_ = 0;
   std::function<int()> receiveRoom_;
   unsigned long loaded_ = 0;
+  // The bytes transmitted since the last hand-over, and how many more the line has room for.
+  std::string piece_;
+  size_t room_ = 0;
+  uint8_t* irqLevels_ = nullptr;
+  uint8_t irqBit_ = 0;
 };
 
 }  // namespace platform
