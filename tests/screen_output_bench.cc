@@ -187,7 +187,6 @@ std::string BytesOf(Drawing drawing) {
   return call.socket.Collect();
 }
 
-
 // Per drawing, the baseline's CPU time per byte, from its run before the drawing's.
 std::map<std::string, double>& BaselineNsPerByte() {
   static std::map<std::string, double> measured;
