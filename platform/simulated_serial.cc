@@ -82,17 +82,17 @@ SimulatedSerialHardware::~SimulatedSerialHardware() {
 uint8_t SimulatedSerialHardware::In(uint16_t port) {
   uint8_t value = 0xFF;
   int offset = 0;
-  if (port == kPicMask) {
-    value = mask_;
-  } else if (port == kPicCommand) {
-    value = requested_;  // the request register, as after reset
-  } else if (SimulatedUart* uart = UartAt(port, offset)) {
+  if (SimulatedUart* uart = UartAt(port, offset)) {
     // A program that looks at the modem status while its transmitter is full is waiting for
     // the caller to take output: it rests until there is room (or a hang-up, or input).
     if (offset == 6 && waits_ != nullptr && !delivering_ && uart->TransmitterStalled()) {
       waits_->WaitForLine();
     }
     value = uart->Read(offset);
+  } else if (port == kPicMask) {
+    value = mask_;
+  } else if (port == kPicCommand) {
+    value = requested_;  // the request register, as after reset
   }
   UpdateIrqLines();
   Deliver();

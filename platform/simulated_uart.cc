@@ -30,6 +30,19 @@ bool SimulatedUart::ReachFirst() {
 
 uint8_t SimulatedUart::Read(int offset) {
   if (!Reach()) return 0xFF;
+  switch (offset & 7) {
+    // Reading these changes nothing.
+    case 1:
+      return DivisorAccess() ? static_cast<uint8_t>(divisor_ >> 8) : ier_;
+    case 3:
+      return lcr_;
+    case 4:
+      return mcr_;
+    case 7:
+      return scratch_;
+    default:
+      break;
+  }
   const uint8_t value = ReadRegister(offset);
   ShowIrq();
   return value;
@@ -45,8 +58,6 @@ uint8_t SimulatedUart::Read(int offset) {
       dataReady_ = false;
       return byte;
     }
-    case 1:
-      return DivisorAccess() ? static_cast<uint8_t>(divisor_ >> 8) : ier_;
     case 2: {
       LoadReceiver();
       const uint8_t id = Identification();
@@ -54,10 +65,6 @@ uint8_t SimulatedUart::Read(int offset) {
       if (id == kTransmitId) transmitInterrupt_ = false;
       return id;
     }
-    case 3:
-      return lcr_;
-    case 4:
-      return mcr_;
     case 5: {
       LoadReceiver();
       RefreshTransmitter();
@@ -77,14 +84,16 @@ uint8_t SimulatedUart::Read(int offset) {
       return status;
     }
     default:
-      return scratch_;
+      return 0xFF;  // the registers Read answers itself
   }
 }
 
 void SimulatedUart::Write(int offset, uint8_t value) {
   if (!Reach()) return;
   WriteRegister(offset, value);
-  ShowIrq();
+  // Only data, IER and MCR bear on the interrupt output.
+  const int reg = offset & 7;
+  if (reg == 0 || reg == 1 || reg == 4) ShowIrq();
 }
 
 [[gnu::always_inline]] inline void SimulatedUart::WriteRegister(int offset, uint8_t value) {
@@ -159,8 +168,8 @@ void SimulatedUart::HandOver() {
   piece_.clear();
 }
 
-void SimulatedUart::LoadReceiver() {
-  if (dataReady_ || !line_->HasInput() || (receiveRoom_ && receiveRoom_() <= 0)) return;
+void SimulatedUart::LoadWaitingByte() {
+  if (receiveRoom_ && receiveRoom_() <= 0) return;
   uint8_t byte = 0;
   if (line_->NextByte(byte)) {
     rbr_ = byte;

@@ -102,7 +102,10 @@ class SimulatedUart {
   void Transmit(uint8_t byte);
   // What was transmitted into the line's room goes to the line.
   void HandOver();
-  void LoadReceiver();
+  void LoadReceiver() {
+    if (!dataReady_ && line_->HasInput()) LoadWaitingByte();
+  }
+  void LoadWaitingByte();
   void RefreshTransmitter();
   void RefreshModem();
 
