@@ -502,6 +502,7 @@ def minute_change_keys(probes, minutes):
     moments from 0.1 s before the change to 1.2 s after it."""
     offsets = [-0.1 + 1.3 * i / max(1, len(probes) - 1) for i in range(len(probes))]
     times = []
+    marks = {}
     for _ in range(minutes):
         now = time.time()
         change = (int(now) // 60 + 1) * 60
@@ -510,13 +511,13 @@ def minute_change_keys(probes, minutes):
         for node, offset in zip(probes, offsets):
             while time.time() < change + offset:
                 time.sleep(0.0005)
-            mark = len(node.received)
+            marks[node] = len(node.received)
             ms = node.answer_ms(b"i")
             if ms is None:
                 raise SystemExit("no answer at the minute's change")
             times.append((offset, ms))
         for node in probes:
-            back_to_menu(node, len(node.received) - 1)
+            back_to_menu(node, marks[node])
     return times
 
 
@@ -588,7 +589,6 @@ def measure_key_flood(play, callers, seconds, cpus):
         start = time.monotonic()
         for d in doors:
             selector.register(d.caller, selectors.EVENT_READ, d)
-            d.received = b""
             state[d] = {"next": start + rng.random() * 0.1, "sent": None, "key": b"i"}
         times, unanswered = [], 0
         end = start + seconds
