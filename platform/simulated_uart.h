@@ -6,7 +6,9 @@
 // The line side is a host line, bound the first time the UART is reached; when none can be
 // bound nothing answers at the UART's address (every register reads FFh). The transmitter is
 // as fast as the host line lets it be: a byte written to the holding register goes to the host
-// at once and the register is empty again, unless the host is not ready for more. A received
+// at once and the register is empty again, unless the host is not ready for more. A line that
+// says how much it has room for (HostLine::SendRoom) gets what is transmitted into that room
+// in one piece, before its next flush and whenever anyone else reaches it. A received
 // byte is loaded into the receive buffer as soon as the buffer is free and the driver's ring
 // has room (the host side holds the rest, as a modem under flow control). There is no FIFO and
 // no loopback mode, and a simulated line has no overrun, parity, framing or break errors, so
