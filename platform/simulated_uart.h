@@ -44,7 +44,7 @@ class SimulatedUart {
   void Write(int offset, uint8_t value);
 
   // The interrupt output as the PC's bus sees it: a pending interrupt, gated by OUT2.
-  bool IrqRaised() const { return line_ && (mcr_ & kMcrOut2) && Identification() != kNoInterrupt; }
+  bool IrqRaised() const { return line_ && (mcr_ & kMcrOut2) && (ier_ & PendingCauses()) != 0; }
   // Where the bus keeps the level of the interrupt output: the UART sets or clears `bit` of
   // `levels` whenever its registers change, so that the bus need not ask each UART at every
   // port access.
@@ -91,13 +91,14 @@ class SimulatedUart {
   bool Reach() { return reached_ ? line_ != nullptr : ReachFirst(); }
   bool ReachFirst();
   bool DivisorAccess() const { return (lcr_ & 0x80) != 0; }
+  // The causes that are there, each at its enable bit in IER.
+  uint8_t PendingCauses() const {
+    return static_cast<uint8_t>(dataReady_ | transmitInterrupt_ << 1 | (modemDelta_ != 0) << 3);
+  }
   void ShowIrq() {
     if (irqLevels_ == nullptr) return;
-    if (IrqRaised()) {
-      *irqLevels_ |= irqBit_;
-    } else {
-      *irqLevels_ &= static_cast<uint8_t>(~irqBit_);
-    }
+    const uint8_t others = *irqLevels_ & static_cast<uint8_t>(~irqBit_);
+    *irqLevels_ = static_cast<uint8_t>(others | (IrqRaised() ? irqBit_ : 0));
   }
   uint8_t ReadRegister(int offset);
   void WriteRegister(int offset, uint8_t value);
