@@ -63,7 +63,7 @@ SimulatedSerialHardware::SimulatedSerialHardware(LineFactory factory, WaitRegist
           }
           return line;
         });
-    uarts_[i]->WireIrq(&uartLevels_, static_cast<uint8_t>(1u << i));
+    uarts_[i]->WireIrq(&uartLevels_, 1u << i);
   }
   for (unsigned levels = 0; levels < irqLinesOf_.size(); ++levels) {
     for (int i = 0; i < 4; ++i) {

@@ -87,7 +87,7 @@ class SimulatedSerialHardware : public PortIo {
   std::array<std::unique_ptr<Handler>, 256> vectors_;
   std::vector<std::unique_ptr<Handler>> replacedWhileDelivering_;
   // Bit n: the interrupt output of COM n+1; and the IRQ lines each set of outputs raises.
-  uint8_t uartLevels_ = 0;
+  unsigned uartLevels_ = 0;
   std::array<uint8_t, 16> irqLinesOf_{};
   bool interruptsEnabled_ = true;
   bool delivering_ = false;

@@ -28,27 +28,8 @@ bool SimulatedUart::ReachFirst() {
   return line_ != nullptr;
 }
 
-uint8_t SimulatedUart::Read(int offset) {
-  if (!Reach()) return 0xFF;
-  switch (offset & 7) {
-    // Reading these changes nothing.
-    case 1:
-      return DivisorAccess() ? static_cast<uint8_t>(divisor_ >> 8) : ier_;
-    case 3:
-      return lcr_;
-    case 4:
-      return mcr_;
-    case 7:
-      return scratch_;
-    default:
-      break;
-  }
-  const uint8_t value = ReadRegister(offset);
-  ShowIrq();
-  return value;
-}
-
-[[gnu::always_inline]] inline uint8_t SimulatedUart::ReadRegister(int offset) {
+// Data and the modem status; Read answers the others.
+uint8_t SimulatedUart::ReadOther(int offset) {
   switch (offset & 7) {
     case 0: {
       if (DivisorAccess()) return static_cast<uint8_t>(divisor_ & 0xFF);
@@ -56,22 +37,8 @@ uint8_t SimulatedUart::Read(int offset) {
       // interrupt routine has stored this one, and the ring's room is known.
       const uint8_t byte = rbr_;
       dataReady_ = false;
+      ShowIrq();
       return byte;
-    }
-    case 2: {
-      LoadReceiver();
-      const uint8_t id = Identification();
-      // Reading the identification acknowledges a transmit interrupt.
-      if (id == kTransmitId) transmitInterrupt_ = false;
-      return id;
-    }
-    case 5: {
-      LoadReceiver();
-      RefreshTransmitter();
-      uint8_t status = 0;
-      if (dataReady_) status |= 0x01;
-      if (holdingEmpty_) status |= 0x60;
-      return status;
     }
     case 6: {
       Service();
@@ -81,6 +48,7 @@ uint8_t SimulatedUart::Read(int offset) {
       if (modem_.ri) status |= 0x40;
       if (modem_.dcd) status |= 0x80;
       modemDelta_ = 0;
+      ShowIrq();
       return status;
     }
     default:
@@ -88,33 +56,16 @@ uint8_t SimulatedUart::Read(int offset) {
   }
 }
 
-void SimulatedUart::Write(int offset, uint8_t value) {
-  if (!Reach()) return;
-  WriteRegister(offset, value);
-  // Only data, IER and MCR bear on the interrupt output.
-  const int reg = offset & 7;
-  if (reg == 0 || reg == 1 || reg == 4) ShowIrq();
-}
-
-[[gnu::always_inline]] inline void SimulatedUart::WriteRegister(int offset, uint8_t value) {
+// The divisor latch and the registers Write leaves to it.
+void SimulatedUart::WriteOther(int offset, uint8_t value) {
   switch (offset & 7) {
-    case 0:
-      if (DivisorAccess()) {
-        divisor_ = static_cast<uint16_t>((divisor_ & 0xFF00) | value);
-        line_->SetDivisor(divisor_);
-      } else {
-        Transmit(value);
-      }
+    case 0:  // with divisor access on: Write takes data and IER
+      divisor_ = static_cast<uint16_t>((divisor_ & 0xFF00) | value);
+      line_->SetDivisor(divisor_);
       break;
     case 1:
-      if (DivisorAccess()) {
-        divisor_ = static_cast<uint16_t>((divisor_ & 0x00FF) | (value << 8));
-        line_->SetDivisor(divisor_);
-      } else {
-        ier_ = value & 0x0F;
-        // Enabling the transmit interrupt with the holding register empty raises it at once.
-        if ((ier_ & kIerTransmit) && holdingEmpty_) transmitInterrupt_ = true;
-      }
+      divisor_ = static_cast<uint16_t>((divisor_ & 0x00FF) | (value << 8));
+      line_->SetDivisor(divisor_);
       break;
     case 2:
       break;  // the FIFO control of later UARTs; a 16450 has none
@@ -130,6 +81,7 @@ void SimulatedUart::Write(int offset, uint8_t value) {
       if ((before ^ mcr_) & (kMcrDtr | kMcrRts)) {
         line_->SetModemControl((mcr_ & kMcrDtr) != 0, (mcr_ & kMcrRts) != 0);
       }
+      ShowIrq();
       break;
     }
     case 5:
@@ -141,18 +93,11 @@ void SimulatedUart::Write(int offset, uint8_t value) {
   }
 }
 
-// A line with room takes the byte at once (the holding register is empty again and raises
-// its interrupt); it is collected and handed over with the ones after it.
-void SimulatedUart::Transmit(uint8_t byte) {
-  if (room_ == 0) {
-    HandOver();
-    room_ = std::min(line_->SendRoom(), kLargestPiece);
-  }
+void SimulatedUart::TransmitWithoutRoom(uint8_t byte) {
+  HandOver();
+  room_ = std::min(line_->SendRoom(), kLargestPiece);
   if (room_ > 0) {
-    piece_.push_back(static_cast<char>(byte));
-    --room_;
-    transmitInterrupt_ = true;
-    holdingEmpty_ = true;
+    Transmit(byte);
     return;
   }
   line_->Send(byte);
@@ -183,14 +128,6 @@ void SimulatedUart::PurgeReceived() {
   dataReady_ = false;
   line_->Purge();
   ShowIrq();
-}
-
-// The holding register empties when the host can take the byte; that raises the transmit
-// interrupt.
-void SimulatedUart::RefreshTransmitter() {
-  const bool ready = room_ > 0 || line_->ReadyToSend();
-  if (ready && !holdingEmpty_) transmitInterrupt_ = true;
-  holdingEmpty_ = ready;
 }
 
 void SimulatedUart::RefreshModem() {

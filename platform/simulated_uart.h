@@ -39,16 +39,66 @@ class SimulatedUart {
   SimulatedUart(const SimulatedUart&) = delete;
   SimulatedUart& operator=(const SimulatedUart&) = delete;
 
-  // Register access by offset 0-7 from the base address.
-  uint8_t Read(int offset);
-  void Write(int offset, uint8_t value);
+  // Register access by offset 0-7 from the base address. The registers the driver reaches
+  // for every byte it sends are answered here, inline; the others in ReadOther, WriteOther.
+  uint8_t Read(int offset) {
+    if (!Reach()) return 0xFF;
+    switch (offset & 7) {
+      case 1:
+        return DivisorAccess() ? static_cast<uint8_t>(divisor_ >> 8) : ier_;
+      case 2: {
+        LoadReceiver();
+        const uint8_t id = Identification();
+        // Reading the identification acknowledges a transmit interrupt.
+        if (id == kTransmitId) transmitInterrupt_ = false;
+        ShowIrq();
+        return id;
+      }
+      case 3:
+        return lcr_;
+      case 4:
+        return mcr_;
+      case 5: {
+        LoadReceiver();
+        RefreshTransmitter();
+        ShowIrq();
+        return static_cast<uint8_t>((dataReady_ ? 0x01 : 0) | (holdingEmpty_ ? 0x60 : 0));
+      }
+      case 7:
+        return scratch_;
+      default:
+        return ReadOther(offset);
+    }
+  }
+  void Write(int offset, uint8_t value) {
+    if (!Reach()) return;
+    switch (offset & 7) {
+      case 0:
+        if (DivisorAccess()) break;
+        Transmit(value);
+        ShowIrq();
+        return;
+      case 1:
+        if (DivisorAccess()) break;
+        ier_ = value & 0x0F;
+        // Enabling the transmit interrupt with the holding register empty raises it at once.
+        if ((ier_ & kIerTransmit) && holdingEmpty_) transmitInterrupt_ = true;
+        ShowIrq();
+        return;
+      default:
+        break;
+    }
+    WriteOther(offset, value);
+  }
 
   // The interrupt output as the PC's bus sees it: a pending interrupt, gated by OUT2.
   bool IrqRaised() const { return line_ && (mcr_ & kMcrOut2) && (ier_ & PendingCauses()) != 0; }
   // Where the bus keeps the level of the interrupt output: the UART sets or clears `bit` of
   // `levels` whenever its registers change, so that the bus need not ask each UART at every
   // port access.
-  void WireIrq(uint8_t* levels, uint8_t bit) {
+  // (An unsigned word, not a byte: a store through a byte pointer could change any member as
+  // far as the compiler knows, and every one would be read again after it.)
+  void WireIrq(unsigned* levels, unsigned bit) {
     irqLevels_ = levels;
     irqBit_ = bit;
     ShowIrq();
@@ -97,19 +147,36 @@ class SimulatedUart {
   }
   void ShowIrq() {
     if (irqLevels_ == nullptr) return;
-    const uint8_t others = *irqLevels_ & static_cast<uint8_t>(~irqBit_);
-    *irqLevels_ = static_cast<uint8_t>(others | (IrqRaised() ? irqBit_ : 0));
+    *irqLevels_ = (*irqLevels_ & ~irqBit_) | (IrqRaised() ? irqBit_ : 0u);
   }
-  uint8_t ReadRegister(int offset);
-  void WriteRegister(int offset, uint8_t value);
-  void Transmit(uint8_t byte);
+  uint8_t ReadOther(int offset);
+  void WriteOther(int offset, uint8_t value);
+  // A line with room takes the byte at once (the holding register is empty again and raises
+  // its interrupt); it is collected and handed over with the ones after it.
+  void Transmit(uint8_t byte) {
+    if (room_ == 0) {
+      TransmitWithoutRoom(byte);
+      return;
+    }
+    piece_.push_back(static_cast<char>(byte));
+    --room_;
+    transmitInterrupt_ = true;
+    holdingEmpty_ = true;
+  }
+  void TransmitWithoutRoom(uint8_t byte);
   // What was transmitted into the line's room goes to the line.
   void HandOver();
   void LoadReceiver() {
     if (!dataReady_ && line_->HasInput()) LoadWaitingByte();
   }
   void LoadWaitingByte();
-  void RefreshTransmitter();
+  // The holding register empties when the host can take the byte; that raises the transmit
+  // interrupt.
+  void RefreshTransmitter() {
+    const bool ready = room_ > 0 || line_->ReadyToSend();
+    if (ready && !holdingEmpty_) transmitInterrupt_ = true;
+    holdingEmpty_ = ready;
+  }
   void RefreshModem();
 
   Binder binder_;
@@ -133,8 +200,8 @@ class SimulatedUart {
   // The bytes transmitted since the last hand-over, and how many more the line has room for.
   std::string piece_;
   size_t room_ = 0;
-  uint8_t* irqLevels_ = nullptr;
-  uint8_t irqBit_ = 0;
+  unsigned* irqLevels_ = nullptr;
+  unsigned irqBit_ = 0;
 };
 
 }  // namespace platform
