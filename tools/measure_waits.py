@@ -499,8 +499,8 @@ def back_to_menu(node, mark):
 
 def minute_change_keys(probes, minutes):
     """Keys pressed around the clock's minute change, each to a door of its own at the menu, at
-    moments from 0.1 s before the change to 1.2 s after it."""
-    offsets = [-0.1 + 1.3 * i / max(1, len(probes) - 1) for i in range(len(probes))]
+    moments from 0.1 s before the change to 1.1 s after it, most in its first milliseconds."""
+    offsets = [-0.1, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.3, 0.6, 1.1][:len(probes)]
     times = []
     marks = {}
     for _ in range(minutes):
