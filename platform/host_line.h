@@ -38,7 +38,9 @@ class HostLine {
   virtual void Send(uint8_t byte) = 0;
   // How many bytes Send would take now, one after the other, with ReadyToSend true after
   // each: the UART may collect that many and hand them over in one piece with SendPiece,
-  // before the line's next Flush. 0: every byte goes to Send as it is transmitted.
+  // before the line's next Flush (and before anyone else reaches the line through the UART).
+  // Bytes a line adds of its own meanwhile (a telnet answer read during Poll) go out before
+  // that piece. 0: every byte goes to Send as it is transmitted.
   virtual size_t SendRoom() { return 0; }
   virtual void SendPiece(const uint8_t* bytes, size_t size) {
     for (size_t i = 0; i < size; ++i) Send(bytes[i]);
