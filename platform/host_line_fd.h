@@ -62,6 +62,8 @@ class DescriptorLine : public HostLine {
   void Purge() override;
   bool ReadyToSend() override;
   void Send(uint8_t byte) override;
+  size_t SendRoom() override;
+  void SendPiece(const uint8_t* bytes, size_t size) override;
   void Flush() override;
   ModemLines Modem() override;
   void SetModemControl(bool dtr, bool rts) override;
