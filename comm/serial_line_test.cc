@@ -1,5 +1,7 @@
 // The driver on the real platform's serial hardware, its line a socket as a BBS hands it over.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 
 #include "comm/serial_port.h"
 #include "platform/hangup.h"
+#include "platform/host_line_fd.h"
 #include "platform/linux_serial.h"
 
 namespace {
@@ -91,6 +94,71 @@ TEST_F(SerialLineTest, AScreenLeavesInAFewWrites) {
   for (char c : screen) port->SendByte(static_cast<uint8_t>(c));
   waits.BeforeWait();
   EXPECT_EQ(Drain(caller), screen);
+}
+
+// What the driver transmits while the program draws goes to the host line in one piece and
+// leaves in one write when the program waits, however many batches the screen would fill; a
+// telnet line doubles every FFh on the way.
+TEST_F(SerialLineTest, AScreenLargerThanABatchLeavesInOneWrite) {
+  ASSERT_EQ(port->Open(2), 0);
+  port->CtsFlowOn();
+  std::string screen;
+  for (int i = 0; i < 3 * static_cast<int>(platform::DescriptorLine::kBatch); ++i) {
+    screen.push_back(static_cast<char>(i % 256));
+  }
+  for (char c : screen) port->SendByte(static_cast<uint8_t>(c));
+  auto* line = dynamic_cast<platform::DescriptorLine*>(hardware->Uart(2).Line());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->stats().writes, 1) << "the screen went out before the wait, or in parts";
+  waits.BeforeWait();
+  EXPECT_EQ(line->stats().writes, 1);
+  EXPECT_EQ(Drain(caller), screen);
+}
+
+TEST(SerialTelnetLineTest, EveryFfIsDoubledOnTheWay) {
+  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const int caller = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int door = ::accept(listener, nullptr, nullptr);
+  ::close(listener);
+  ASSERT_GE(door, 0);
+  {
+    RecordingWaits waits;
+    platform::ExitChain chain;
+    auto hardware = platform::MakeLinuxSerialHardware(waits);
+    hardware->UseDescriptor(1, door);
+    SerialPort port(*hardware, chain);
+    ASSERT_EQ(port.Open(1), 0);
+    std::string screen, wire;
+    for (int i = 0; i < 3000; ++i) {
+      const char c = static_cast<char>(i % 3 == 0 ? 0xFF : 'a' + i % 26);
+      screen.push_back(c);
+      wire.push_back(c);
+      if (c == static_cast<char>(0xFF)) wire.push_back(c);
+    }
+    for (char c : screen) port.SendByte(static_cast<uint8_t>(c));
+    waits.BeforeWait();
+    std::string got;
+    for (int i = 0; i < 200 && got.size() < wire.size(); ++i) {
+      pollfd p{caller, POLLIN, 0};
+      ::poll(&p, 1, 50);
+      got += Drain(caller);
+    }
+    // The door may open with telnet negotiation of its own; the screen is what follows.
+    ASSERT_GE(got.size(), wire.size());
+    EXPECT_EQ(got.substr(got.size() - wire.size()), wire);
+  }
+  platform::ClearHangupForTest();
+  ::close(door);
+  ::close(caller);
 }
 
 // The line takes from the socket only what it holds for the ring: the rest stays in the

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/config.h"
-#include "config/scratch_folder.h"
+#include "config/config_test_support.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 

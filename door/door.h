@@ -11,8 +11,8 @@
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
 #include "door/emulation_record.h"
-#include "door/utf8_decoder.h"
-#include "door/utf8_encoder.h"
+#include "codec/utf8_decoder.h"
+#include "codec/utf8_encoder.h"
 #include "platform/platform.h"
 
 // A set of the 256 character values, for the keys a menu accepts.
@@ -94,6 +94,10 @@ class Door {
   // case the line carries UTF-8 both ways. Chosen at the start of the call.
   void SetUtf8Caller(bool utf8);
   bool Utf8Caller() const { return utf8_; }
+  // What the caller's telnet client tells of its terminal (type, window size), waited for
+  // a moment at the start of the call (door_caller_terminal.cc); kept for the call.
+  const platform::CallerTerminal& LearnCallerTerminal();
+  const platform::CallerTerminal& CallerTerminalTold() const { return callerTerminal_; }
   // Asks the caller's terminal whether it shows UTF-8 (see door_charset.cc).
   bool DetectUtf8Caller();
   // A byte from the caller's line is there (a UTF-8 caller's: a whole character).
@@ -178,6 +182,7 @@ class Door {
   AnsiScreen& screen_;
   SerialPort& port_;
   bool utf8_ = false;
+  platform::CallerTerminal callerTerminal_;
   Utf8Encoder encoder_;
   Utf8Decoder decoder_;
   int pending_ = -1;  // a byte taken from the line and not yet read, or -1

@@ -3,7 +3,7 @@
 // terminal is asked where its cursor is. A UTF-8 terminal shows one character and has moved
 // one column; a code page 437 terminal shows two and has moved two. The sysop's screen sees
 // none of it.
-#include "door/cursor_report.h"
+#include "codec/cursor_report.h"
 #include "door/door.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // caller's UTF-8 arrives as code page 437 bytes; the local screen and the files never see
 // the difference.
 #include "door/door.h"
-#include "door/escape_sequence.h"
+#include "codec/escape_sequence.h"
 
 namespace {
 

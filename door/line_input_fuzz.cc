@@ -15,8 +15,8 @@
 #include "platform/fake_line.h"
 #include "platform/fake_platform.h"
 #include "platform/fuzz_input.h"
-#include "platform/telnet.h"
-#include "platform/telnet_fuzz_stream.h"
+#include "codec/telnet.h"
+#include "codec/telnet_fuzz_stream.h"
 
 namespace {
 

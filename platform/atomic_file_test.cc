@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -14,13 +15,10 @@ namespace {
 class AtomicFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/atomic_file_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.Path();
     path_ = dir_ + "/TAVDOR.RNX";
     temp_ = dir_ + "/Tmp.Fil";
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -34,6 +32,7 @@ class AtomicFileTest : public testing::Test {
     return ::stat(path.c_str(), &st) == 0;
   }
 
+  TempFolder folder_;
   std::string dir_, path_, temp_;
 };
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/monitor_protocol.h"
+#include "link/monitor_protocol.h"
 
 namespace platform {
 

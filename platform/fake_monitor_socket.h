@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/monitor_protocol.h"
+#include "link/monitor_protocol.h"
 #include "platform/monitor_socket.h"
 
 namespace platform {

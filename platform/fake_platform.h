@@ -232,11 +232,16 @@ class FakeSystemInfo : public SystemInfo {
 
 // Records the descriptors handed over for each COM port, and what the run said of the local
 // terminal: "sysop" for SysopAtTerminal, "watches" for SysopWatches, "settled N" for
-// LineSettled(N).
+// LineSettled(N). What the caller's client has told of its terminal is the test's to set (and
+// to change while the call runs).
 class FakeLineBinding : public LineBinding {
  public:
   std::map<int, int> descriptors;
   std::vector<std::string> terminal;
+  bool telnetServed = false;
+  CallerTerminal callerTerminal;
+  void ServeTelnet() override { telnetServed = true; }
+  CallerTerminal Terminal(int) override { return callerTerminal; }
   void UseDescriptor(int comPort, int fd) override { descriptors[comPort] = fd; }
   void SysopAtTerminal() override { terminal.push_back("sysop"); }
   void SysopWatches() override { terminal.push_back("watches"); }

@@ -6,8 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "platform/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -15,12 +16,9 @@ namespace {
 class FileLockTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/file_lock_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = folder_.Path();
     path_ = dir_ + "/TAVDOR.LCK";
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   // Runs a second process that takes the lock and holds it until told to let go; returns its
   // id once it holds the lock.
@@ -54,6 +52,7 @@ class FileLockTest : public testing::Test {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
 
+  TempFolder folder_;
   std::string dir_;
   std::string path_;
 };

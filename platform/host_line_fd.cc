@@ -54,7 +54,10 @@ DescriptorLine::DescriptorLine(const DescriptorLineOptions& options)
       outFd_(options.outFd < 0 ? options.inFd : options.outFd),
       owned_(options.owned),
       serialDevice_(options.serialDevice),
-      telnet_(options.telnet) {
+      telnet_(options.telnet || options.telnetServer),
+      telnetServer_(options.telnetServer),
+      telnetIn_(options.telnetServer ? &negotiation_ : nullptr) {
+  ShowInput(false);
   socket_ = IsSocket(inFd_);
   const bool sameFd = outFd_ == inFd_;
   if (!socket_) MakeNonBlocking(inFd_, inReopened_, inFlags_);
@@ -81,6 +84,19 @@ DescriptorLine::DescriptorLine(const DescriptorLineOptions& options)
     if (::ioctl(inFd_, TIOCMBIS, &bits) != 0) serialDevice_ = false;  // no modem lines here
     ReadModem();
   }
+  if (telnetServer_) {
+    // At the start of the call, before the door sends anything of its own.
+    negotiation_.Offer();
+    output_ += negotiation_.TakeOutput();
+    WriteOut(0);
+  }
+}
+
+CallerTerminal DescriptorLine::Terminal() {
+  if (!telnetServer_) return {};
+  CallerTerminal terminal = negotiation_.Terminal();
+  if (lost_) terminal.settled = true;  // nobody is left to answer
+  return terminal;
 }
 
 DescriptorLine::~DescriptorLine() {
@@ -185,15 +201,25 @@ void DescriptorLine::Take(const char* bytes, size_t size) {
     std::string keys;
     telnetIn_.Feed(std::string_view(bytes, size), keys);
     input_.insert(input_.end(), keys.begin(), keys.end());
+    if (telnetServer_) {
+      // Answers go out at once: the client may be waiting on them before it sends keys.
+      const std::string answers = negotiation_.TakeOutput();
+      if (!answers.empty()) {
+        output_ += answers;
+        WriteOut(0);
+      }
+    }
   } else {
     input_.insert(input_.end(), bytes, bytes + size);
   }
+  ShowInput(!input_.empty());
 }
 
 // Everything received up to now goes: what the line holds, and what the kernel holds for it
 // (read away through the telnet receiver, so that a command cut in two stays whole).
 void DescriptorLine::Purge() {
   input_.clear();
+  ShowInput(false);
   size_t drained = 0;
   char buffer[4096];
   while (!lost_ && drained < kPurgeLimit) {
@@ -203,6 +229,7 @@ void DescriptorLine::Purge() {
       drained += static_cast<size_t>(n);
       Take(buffer, static_cast<size_t>(n));
       input_.clear();
+      ShowInput(false);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -225,6 +252,7 @@ bool DescriptorLine::NextByte(uint8_t& byte) {
   if (input_.empty()) return false;
   byte = input_.front();
   input_.pop_front();
+  ShowInput(!input_.empty());
   return true;
 }
 
@@ -236,6 +264,24 @@ void DescriptorLine::Send(uint8_t byte) {
     TelnetEscape(byte, output_);
   } else {
     output_.push_back(static_cast<char>(byte));
+  }
+  if (output_.size() >= kBatch) WriteOut(0);
+}
+
+// Below the high-water mark after every byte; a telnet line may double each one.
+size_t DescriptorLine::SendRoom() {
+  if (lost_) return kBatch;
+  if (output_.size() >= kHighWater) return 0;
+  const size_t room = kHighWater - 1 - output_.size();
+  return telnet_ ? room / 2 : room;
+}
+
+void DescriptorLine::SendPiece(const uint8_t* bytes, size_t size) {
+  if (lost_) return;
+  if (telnet_) {
+    for (size_t i = 0; i < size; ++i) TelnetEscape(bytes[i], output_);
+  } else {
+    output_.append(reinterpret_cast<const char*>(bytes), size);
   }
   if (output_.size() >= kBatch) WriteOut(0);
 }

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/host_line.h"
-#include "platform/telnet.h"
+#include "codec/telnet.h"
 
 namespace platform {
 
@@ -31,6 +31,9 @@ struct DescriptorLineOptions {
   bool serialDevice = false;
   // A TCP socket: the door is the telnet end.
   bool telnet = false;
+  // The door is the telnet server of the call (implies telnet): it offers its options when
+  // the line opens and answers the client's (telnet_negotiation.h).
+  bool telnetServer = false;
 };
 
 class DescriptorLine : public HostLine {
@@ -59,6 +62,8 @@ class DescriptorLine : public HostLine {
   void Purge() override;
   bool ReadyToSend() override;
   void Send(uint8_t byte) override;
+  size_t SendRoom() override;
+  void SendPiece(const uint8_t* bytes, size_t size) override;
   void Flush() override;
   ModemLines Modem() override;
   void SetModemControl(bool dtr, bool rts) override;
@@ -66,6 +71,7 @@ class DescriptorLine : public HostLine {
   void SetDivisor(uint16_t divisor) override;
   WaitInterest Interest() override;
   void Ready(short inEvents, short outEvents) override;
+  CallerTerminal Terminal() override;
 
   bool Lost() const { return lost_; }
   struct Stats {
@@ -107,6 +113,8 @@ class DescriptorLine : public HostLine {
 
   std::deque<uint8_t> input_;
   std::string output_;
+  bool telnetServer_;
+  TelnetNegotiation negotiation_;
   TelnetReceiver telnetIn_;
   Stats stats_;
 };

@@ -16,6 +16,7 @@
 
 #include "platform/hangup.h"
 #include "platform/linux_serial.h"
+#include "platform/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -214,6 +215,49 @@ TEST(TcpLine, SpeaksTelnet) {
   ::close(listener);
 }
 
+// The door as the telnet server of the call: its offer leaves as the line opens, the client's
+// answers are taken (and answered where they ask) while the keys come through, and what the
+// client told is there for the door; a client that leaves settles everything.
+TEST(TcpLine, AsTheTelnetServerItNegotiates) {
+  using namespace std::string_literals;
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);  // -T on a relay's socket pair
+  DescriptorLineOptions options;
+  options.inFd = fds[0];
+  options.telnetServer = true;
+  std::string wire;
+  {
+    DescriptorLine line(options);
+    wire = Drain(fds[1]);
+    EXPECT_EQ(
+        wire,
+        "\xff\xfb\x01\xff\xfb\x03\xff\xfd\x03\xff\xfb\x00\xff\xfd\x00\xff\xfd\x18\xff\xfd\x1f"s);
+    EXPECT_FALSE(line.Terminal().settled);
+    // The client agrees to all of it and tells its type and window, with keys between.
+    WriteAll(fds[1],
+             "\xff\xfd\x01\xff\xfd\x03\xff\xfb\x03\xff\xfd\x00\xff\xfb\x00"
+             "\xff\xfb\x18y\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"s);
+    EXPECT_EQ(Received(line), "y");
+    EXPECT_EQ(Drain(fds[1]), "\xff\xfa\x18\x01\xff\xf0") << "the type asked for, nothing else";
+    EXPECT_FALSE(line.Terminal().settled) << "the type is still to come";
+    WriteAll(fds[1], "\xff\xfa\x18\x00VT100\xff\xf0n"s);
+    EXPECT_EQ(Received(line), "n");
+    EXPECT_EQ(line.Terminal(), (CallerTerminal{true, "VT100", 80, 24}));
+    line.Send(0xFF);
+    line.Flush();
+    EXPECT_EQ(Drain(fds[1]), "\xff\xff");
+  }
+  {
+    DescriptorLine line(options);
+    Drain(fds[1]);
+    ::close(fds[1]);
+    Received(line);
+    EXPECT_TRUE(line.Terminal().settled) << "nobody is left to answer";
+  }
+  ::close(fds[0]);
+  ClearHangupForTest();
+}
+
 TEST(UnixSocketLine, IsNotTelnet) {
   int fds[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
@@ -235,23 +279,19 @@ class PtyLineTest : public ::testing::Test {
     char name[256];
     EXPECT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
     slaveName = name;
-    folder = std::filesystem::temp_directory_path() /
-             ("tavdor-line-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
   }
   ~PtyLineTest() override {
     ClearHangupForTest();
     if (master >= 0) ::close(master);
     ::close(slave);
-    std::filesystem::remove_all(folder);
   }
   void Link(const std::string& name, const std::string& target) {
     std::filesystem::create_symlink(target, folder / name);
   }
   int master = -1, slave = -1;
   std::string slaveName;
-  std::filesystem::path folder;
+  TempFolder scratch;
+  std::filesystem::path folder = scratch.Path();
 };
 
 TEST_F(PtyLineTest, ALinkedTerminalIsRawWhileInUseAndRestoredAfter) {
@@ -303,9 +343,6 @@ class StandardInputTest : public ::testing::Test {
     savedIn = ::dup(0);
     savedOut = ::dup(1);
     EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    folder =
-        std::filesystem::temp_directory_path() / ("tavdor-stdin-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
   }
   ~StandardInputTest() override {
     ::dup2(savedIn, 0);
@@ -314,11 +351,11 @@ class StandardInputTest : public ::testing::Test {
     ::close(savedOut);
     ::close(fds[0]);
     ::close(fds[1]);
-    std::filesystem::remove_all(folder);
   }
   int savedIn, savedOut;
   int fds[2];
-  std::filesystem::path folder;
+  TempFolder scratch;
+  std::filesystem::path folder = scratch.Path();
 };
 
 TEST_F(StandardInputTest, ASocketOnStandardInputIsTheLine) {

@@ -8,6 +8,8 @@
 // sysop's: from SysopAtTerminal, or once the line is settled and is not that terminal.
 #include <string>
 
+#include "codec/caller_terminal.h"
+
 namespace platform {
 
 class LineBinding {
@@ -33,6 +35,11 @@ class LineBinding {
   virtual std::string LineDescription(int comPort) {
     return "line on COM" + std::to_string(comPort);
   }
+  // The sysop says the line carries telnet and the door is the server of it (-T), whatever
+  // the line is. Must come before the port is opened.
+  virtual void ServeTelnet() {}
+  // What COM n's caller's telnet client has told of its terminal so far.
+  virtual CallerTerminal Terminal(int /*comPort*/) { return {}; }
 };
 
 // The binding of a platform that takes no handed-over descriptors.

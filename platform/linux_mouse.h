@@ -3,7 +3,7 @@
 // text cells; positions are kept in the driver's eighths of a cell (0-639 across, 0-199 down).
 // Without reporting (not asked for, or headless) the reset finds no mouse and every report
 // is ignored. The terminal draws its own pointer, so showing and hiding only keep the flag.
-#include "platform/key_decoder.h"
+#include "codec/key_decoder.h"
 #include "platform/linux_terminal.h"
 #include "platform/mouse.h"
 

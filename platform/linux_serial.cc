@@ -12,6 +12,7 @@
 #include "platform/host_line_fd.h"
 #include "platform/own_descriptors.h"
 #include "platform/own_terminal.h"
+#include "platform/telnet_role.h"
 
 namespace platform {
 namespace {
@@ -43,7 +44,7 @@ bool UsableHandle(int fd) { return IsSocketOrTerminal(fd) && !IsOwnDescriptor(fd
 // A line on descriptors the program was given: standard input and output (fd 0), or one
 // descriptor both ways. A socket on standard input is read and written both ways, as an
 // inetd-style server hands it over.
-std::unique_ptr<HostLine> GivenLine(int fd) {
+std::unique_ptr<HostLine> GivenLine(int fd, bool handedOver, bool telnetMarked) {
   if (!IsOpenDescriptor(fd)) return nullptr;
   DescriptorLineOptions options;
   options.inFd = fd;
@@ -52,11 +53,13 @@ std::unique_ptr<HostLine> GivenLine(int fd) {
   // that terminal is the line both ways.
   if (fd == 0 && !IsSocketOrTerminal(0) && ::isatty(STDOUT_FILENO)) options.inFd = 1;
   if (!IsOpenDescriptor(options.outFd)) return nullptr;
-  options.telnet = IsTcpSocket(fd);
+  const TelnetRole role = ChooseTelnetRole({IsTcpSocket(fd), handedOver, telnetMarked});
+  options.telnet = role != TelnetRole::kNone;
+  options.telnetServer = role == TelnetRole::kServer;
   return std::make_unique<DescriptorLine>(options);
 }
 
-std::unique_ptr<HostLine> SerialDevice(const std::string& path) {
+std::unique_ptr<HostLine> SerialDevice(const std::string& path, bool telnetMarked) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   if (!::isatty(fd)) {
@@ -68,6 +71,7 @@ std::unique_ptr<HostLine> SerialDevice(const std::string& path) {
   options.outFd = fd;
   options.owned = true;
   options.serialDevice = true;
+  options.telnetServer = ChooseTelnetRole({false, false, telnetMarked}) == TelnetRole::kServer;
   return std::make_unique<DescriptorLine>(options);
 }
 
@@ -109,14 +113,15 @@ LineChoice ChooseHostLine(int comPort, std::optional<int> handle, const std::str
   return ChooseLine(comPort, facts);
 }
 
-std::unique_ptr<HostLine> OpenHostLine(const LineChoice& choice) {
+std::unique_ptr<HostLine> OpenHostLine(const LineChoice& choice, bool handedOver,
+                                       bool telnetMarked) {
   switch (choice.kind) {
     case LineChoice::Kind::kHandle:
-      return GivenLine(choice.fd);
+      return GivenLine(choice.fd, true, telnetMarked);
     case LineChoice::Kind::kStandardIo:
-      return GivenLine(STDIN_FILENO);
+      return GivenLine(STDIN_FILENO, handedOver, telnetMarked);
     case LineChoice::Kind::kDevice:
-      return SerialDevice(choice.path);
+      return SerialDevice(choice.path, telnetMarked);
     case LineChoice::Kind::kNone:
       break;
   }
@@ -125,7 +130,7 @@ std::unique_ptr<HostLine> OpenHostLine(const LineChoice& choice) {
 
 std::unique_ptr<HostLine> BindHostLine(int comPort, std::optional<int> handle,
                                        const std::string& folder) {
-  return OpenHostLine(ChooseHostLine(comPort, handle, folder));
+  return OpenHostLine(ChooseHostLine(comPort, handle, folder), handle.has_value());
 }
 
 LinuxSerialHardware::LinuxSerialHardware(WaitRegistry& waits, TerminalVerdict verdict)
@@ -136,7 +141,7 @@ LinuxSerialHardware::LinuxSerialHardware(WaitRegistry& waits, TerminalVerdict ve
             // sysop's screen or be read as the sysop's keyboard, not even for a moment.
             DecideFor(choice);
             bound_[comPort] = choice;
-            return OpenHostLine(choice);
+            return OpenHostLine(choice, Handle(comPort).has_value(), telnetMarked_);
           },
           &waits),
       verdict_(std::move(verdict)) {}
@@ -157,6 +162,11 @@ void LinuxSerialHardware::Decide(bool callerAtTerminal, const LineChoice& choice
   if (decided_ && !callerAtTerminal) return;
   decided_ = true;
   if (verdict_) verdict_(callerAtTerminal, choice);
+}
+
+CallerTerminal LinuxSerialHardware::Terminal(int comPort) {
+  if (comPort < 1 || comPort > 4 || !Uart(comPort).Bound()) return {};
+  return Uart(comPort).Line()->Terminal();
 }
 
 void LinuxSerialHardware::UseDescriptor(int comPort, int fd) { descriptors_[comPort] = fd; }

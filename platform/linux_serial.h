@@ -3,6 +3,7 @@
 // interrupt controller, each UART's line side bound to a host line when the driver first
 // reaches it, by the order of line_choice.h. A TCP socket line speaks telnet. When nothing
 // can be bound, no UART answers at the port.
+// Where the door is the telnet server of the call (telnet_role.h), it negotiates.
 //
 // Whether the local terminal is the sysop's console follows from the run and the same choice:
 // only in a local run or a call the sysop watches (-S), and never when the line
@@ -34,6 +35,8 @@ class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
   void SysopWatches() override { sysopWatches_ = true; }
   void LineSettled(int comPort) override;
   std::string LineDescription(int comPort) override;
+  void ServeTelnet() override { telnetMarked_ = true; }
+  CallerTerminal Terminal(int comPort) override;
 
  private:
   std::optional<int> Handle(int comPort) const;
@@ -45,6 +48,7 @@ class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
   TerminalVerdict verdict_;
   bool decided_ = false;
   std::map<int, LineChoice> bound_;  // the choice each port was opened with
+  bool telnetMarked_ = false;
 };
 
 std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits,
@@ -53,8 +57,10 @@ std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits
 // The line COM n would be bound to, the COMn link looked for in folder; handle is the one a
 // DOOR32.SYS drop file named, if any. Opens nothing.
 LineChoice ChooseHostLine(int comPort, std::optional<int> handle, const std::string& folder);
-// The host line of that choice, opened; nullptr when there is none.
-std::unique_ptr<HostLine> OpenHostLine(const LineChoice& choice);
+// The host line of that choice, opened; nullptr when there is none. handedOver: a DOOR32.SYS
+// drop file named the line; telnetMarked: -T (telnet_role.h).
+std::unique_ptr<HostLine> OpenHostLine(const LineChoice& choice, bool handedOver = false,
+                                       bool telnetMarked = false);
 std::unique_ptr<HostLine> BindHostLine(int comPort, std::optional<int> handle,
                                        const std::string& folder);
 

@@ -1,6 +1,7 @@
 #include "platform/linux_system_info.h"
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,8 +11,14 @@
 namespace platform {
 namespace {
 
-long MemAvailableBytes() {
-  std::ifstream in("/proc/meminfo");
+int64_t MonotonicMs() {
+  timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+long MemAvailableBytes(const std::string& path) {
+  std::ifstream in(path);
   std::string key;
   long kb = 0;
   std::string unit;
@@ -30,6 +37,10 @@ long AddressSpaceUsedBytes() {
 
 }  // namespace
 
+LinuxSystemInfo::LinuxSystemInfo(std::string meminfoPath, std::function<int64_t()> steadyMs)
+    : meminfoPath_(std::move(meminfoPath)),
+      steadyMs_(steadyMs ? std::move(steadyMs) : std::function<int64_t()>(MonotonicMs)) {}
+
 std::string LinuxSystemInfo::ProgramPath() {
   char path[4096];
   const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
@@ -38,7 +49,17 @@ std::string LinuxSystemInfo::ProgramPath() {
 }
 
 long LinuxSystemInfo::FreeMemoryBytes() {
-  long free = MemAvailableBytes();
+  const int64_t now = steadyMs_();
+  if (!known_ || now - readAtMs_ >= kFreeMemoryEveryMs) {
+    freeBytes_ = ReadFreeMemory();
+    readAtMs_ = now;
+    known_ = true;
+  }
+  return freeBytes_;
+}
+
+long LinuxSystemInfo::ReadFreeMemory() const {
+  long free = MemAvailableBytes(meminfoPath_);
   rlimit limit{};
   if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
     const long room = static_cast<long>(limit.rlim_cur) - AddressSpaceUsedBytes();

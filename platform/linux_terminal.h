@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/key_decoder.h"
+#include "codec/key_decoder.h"
 #include "platform/sysop_screen.h"
-#include "platform/terminal_keys.h"
+#include "codec/terminal_keys.h"
 #include "platform/terminal_mode.h"
 
 namespace platform {

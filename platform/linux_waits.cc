@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/hangup.h"
+#include "platform/minute_wake.h"
 
 namespace platform {
 namespace {
@@ -19,13 +21,14 @@ int64_t SteadyMs() {
   return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
-// The clock's minute changes on the wall clock; one millisecond more, so that the minute
-// has surely turned when the wait returns.
+// The clock's minute changes on the wall clock; this process wakes for it at its own moment
+// in the minute's first second (minute_wake.h).
 int64_t MsToNextMinute() {
+  static const int64_t offset = MinuteWakeOffsetMs(::getpid());
   timespec ts;
   ::clock_gettime(CLOCK_REALTIME, &ts);
   const int64_t ms = ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-  return 60000 - ms % 60000 + 1;
+  return MsUntilMinuteWake(ms, offset);
 }
 
 }  // namespace

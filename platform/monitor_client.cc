@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "codec/cp437.h"
 #include "platform/hangup.h"
 #include "platform/linux_signals.h"
 #include "platform/monitor_listing.h"
-#include "platform/monitor_screen_filter.h"
+#include "link/monitor_screen_filter.h"
 #include "platform/terminal_mode.h"
 
 namespace platform {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/monitor_folder.h"
-#include "platform/monitor_protocol.h"
+#include "link/monitor_protocol.h"
 
 namespace platform {
 

@@ -17,8 +17,8 @@
 #include "platform/fake_platform.h"
 #include "platform/fuzz_input.h"
 #include "platform/monitor_node.h"
-#include "platform/monitor_protocol.h"
-#include "platform/monitor_screen_filter.h"
+#include "link/monitor_protocol.h"
+#include "link/monitor_screen_filter.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/monitor_protocol.h"
+#include "link/monitor_protocol.h"
 #include "platform/monitor_socket.h"
 #include "platform/sysop_screen.h"
-#include "platform/terminal_keys.h"
+#include "codec/terminal_keys.h"
 #include "platform/wait_source.h"
 
 namespace platform {

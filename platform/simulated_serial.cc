@@ -1,5 +1,7 @@
 #include "platform/simulated_serial.h"
 
+#include <bit>
+
 namespace platform {
 namespace {
 
@@ -13,6 +15,13 @@ constexpr uint8_t kFirstIrqVector = 0x08;
 constexpr int kDeliveryLimit = 100000;
 
 }  // namespace
+
+const std::array<int8_t, 128> SimulatedSerialHardware::kUartAtEighth = [] {
+  std::array<int8_t, 128> at{};
+  at.fill(-1);
+  for (int i = 0; i < 4; ++i) at[kBase[i] >> 3] = static_cast<int8_t>(i);
+  return at;
+}();
 
 class SimulatedSerialHardware::LineWaitSource : public WaitSource {
  public:
@@ -54,6 +63,12 @@ SimulatedSerialHardware::SimulatedSerialHardware(LineFactory factory, WaitRegist
           }
           return line;
         });
+    uarts_[i]->WireIrq(&uartLevels_, 1u << i);
+  }
+  for (unsigned levels = 0; levels < irqLinesOf_.size(); ++levels) {
+    for (int i = 0; i < 4; ++i) {
+      if (levels & (1u << i)) irqLinesOf_[levels] |= static_cast<uint8_t>(1u << kIrqOfCom[i]);
+    }
   }
 }
 
@@ -64,30 +79,20 @@ SimulatedSerialHardware::~SimulatedSerialHardware() {
   Flush();
 }
 
-SimulatedUart* SimulatedSerialHardware::UartAt(uint16_t port, int& offset) {
-  for (int i = 0; i < 4; ++i) {
-    if (port >= kBase[i] && port < kBase[i] + 8) {
-      offset = port - kBase[i];
-      return uarts_[i].get();
-    }
-  }
-  return nullptr;
-}
-
 uint8_t SimulatedSerialHardware::In(uint16_t port) {
   uint8_t value = 0xFF;
   int offset = 0;
-  if (port == kPicMask) {
-    value = mask_;
-  } else if (port == kPicCommand) {
-    value = requested_;  // the request register, as after reset
-  } else if (SimulatedUart* uart = UartAt(port, offset)) {
+  if (SimulatedUart* uart = UartAt(port, offset)) {
     // A program that looks at the modem status while its transmitter is full is waiting for
     // the caller to take output: it rests until there is room (or a hang-up, or input).
     if (offset == 6 && waits_ != nullptr && !delivering_ && uart->TransmitterStalled()) {
       waits_->WaitForLine();
     }
     value = uart->Read(offset);
+  } else if (port == kPicMask) {
+    value = mask_;
+  } else if (port == kPicCommand) {
+    value = requested_;  // the request register, as after reset
   }
   UpdateIrqLines();
   Deliver();
@@ -134,10 +139,15 @@ void SimulatedSerialHardware::EnableInterrupts() {
   Deliver();
 }
 
-PortIo::Handler SimulatedSerialHardware::GetVector(uint8_t number) { return vectors_[number]; }
+PortIo::Handler SimulatedSerialHardware::GetVector(uint8_t number) {
+  return vectors_[number] ? *vectors_[number] : Handler{};
+}
 
 void SimulatedSerialHardware::SetVector(uint8_t number, Handler handler) {
-  vectors_[number] = std::move(handler);
+  if (delivering_ && vectors_[number]) {
+    replacedWhileDelivering_.push_back(std::move(vectors_[number]));
+  }
+  vectors_[number] = handler ? std::make_unique<Handler>(std::move(handler)) : nullptr;
 }
 
 bool SimulatedSerialHardware::Service() {
@@ -164,37 +174,23 @@ void SimulatedSerialHardware::Flush() {
   for (auto& uart : uarts_) uart->FlushLine();
 }
 
-// The controller latches a request on the rising edge of an IRQ line.
-void SimulatedSerialHardware::UpdateIrqLines() {
-  uint8_t high = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (uarts_[i]->IrqRaised()) high |= static_cast<uint8_t>(1u << kIrqOfCom[i]);
-  }
-  requested_ |= static_cast<uint8_t>(high & ~lineHigh_);
-  lineHigh_ = high;
-}
-
-void SimulatedSerialHardware::Deliver() {
-  if (!interruptsEnabled_ || delivering_) return;
+void SimulatedSerialHardware::DeliverPending() {
   delivering_ = true;
   for (int taken = 0; taken < kDeliveryLimit; ++taken) {
-    int irq = -1;
-    for (int n = 0; n < 8; ++n) {
-      const uint8_t bit = static_cast<uint8_t>(1u << n);
-      if (inService_ & bit) break;  // this and every lower priority wait for its end
-      if ((requested_ & bit) && !(mask_ & bit)) {
-        irq = n;
-        break;
-      }
-    }
-    if (irq < 0) break;
+    // The highest-priority request that is not masked, unless a line of the same or a higher
+    // priority is in service: that one and every lower priority wait for its end.
+    const unsigned pending = requested_ & static_cast<uint8_t>(~mask_);
+    const unsigned first = pending & (0u - pending);
+    const unsigned serving = inService_ & (0u - inService_);
+    if (first == 0 || (serving != 0 && serving <= first)) break;
+    const int irq = std::countr_zero(first);
     const uint8_t bit = static_cast<uint8_t>(1u << irq);
     requested_ &= static_cast<uint8_t>(~bit);
     inService_ |= bit;
-    const Handler handler = vectors_[static_cast<uint8_t>(kFirstIrqVector + irq)];
+    Handler* handler = vectors_[static_cast<uint8_t>(kFirstIrqVector + irq)].get();
     interruptsEnabled_ = false;
-    if (handler) {
-      handler();
+    if (handler != nullptr) {
+      (*handler)();
     } else {
       inService_ &= static_cast<uint8_t>(~bit);
     }
@@ -202,6 +198,7 @@ void SimulatedSerialHardware::Deliver() {
     UpdateIrqLines();
   }
   delivering_ = false;
+  replacedWhileDelivering_.clear();
 }
 
 }  // namespace platform

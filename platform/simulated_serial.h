@@ -11,8 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/host_line.h"
 #include "platform/port_io.h"
@@ -59,14 +59,36 @@ class SimulatedSerialHardware : public PortIo {
  private:
   class LineWaitSource;
   // The UART and register offset at an I/O address, or nullptr.
-  SimulatedUart* UartAt(uint16_t port, int& offset);
-  void UpdateIrqLines();
-  void Deliver();
+  SimulatedUart* UartAt(uint16_t port, int& offset) {
+    const int index = kUartAtEighth[(port >> 3) & 0x7F];
+    if (index < 0 || (port >> 10) != 0) return nullptr;
+    offset = port & 7;
+    return uarts_[index].get();
+  }
+  // The controller latches a request on the rising edge of an IRQ line.
+  void UpdateIrqLines() {
+    const uint8_t high = irqLinesOf_[uartLevels_];
+    requested_ |= static_cast<uint8_t>(high & ~lineHigh_);
+    lineHigh_ = high;
+  }
+  void Deliver() {
+    if (interruptsEnabled_ && !delivering_ && (requested_ & ~mask_) != 0) DeliverPending();
+  }
+  void DeliverPending();
+
+  // Which UART (0-3) answers in each block of eight I/O addresses below 400h, or -1.
+  static const std::array<int8_t, 128> kUartAtEighth;
 
   std::array<std::unique_ptr<SimulatedUart>, 4> uarts_;
   WaitRegistry* waits_;
   std::array<std::unique_ptr<LineWaitSource>, 4> sources_;
-  std::map<uint8_t, Handler> vectors_;
+  // Each handler stays where it is while it runs, even when it installs another in its place:
+  // the one it replaced is kept until the delivery ends.
+  std::array<std::unique_ptr<Handler>, 256> vectors_;
+  std::vector<std::unique_ptr<Handler>> replacedWhileDelivering_;
+  // Bit n: the interrupt output of COM n+1; and the IRQ lines each set of outputs raises.
+  unsigned uartLevels_ = 0;
+  std::array<uint8_t, 16> irqLinesOf_{};
   bool interruptsEnabled_ = true;
   bool delivering_ = false;
   // As the BIOS leaves it: IRQ 3, 4, 5 and 7 masked.

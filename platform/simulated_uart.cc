@@ -1,50 +1,35 @@
 #include "platform/simulated_uart.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
-constexpr uint8_t kIerReceive = 0x01;
-constexpr uint8_t kIerTransmit = 0x02;
-constexpr uint8_t kIerModemStatus = 0x08;
 constexpr uint8_t kMcrDtr = 0x01;
 constexpr uint8_t kMcrRts = 0x02;
-constexpr uint8_t kMcrOut2 = 0x08;
-
-constexpr uint8_t kNoInterrupt = 0x01;
-constexpr uint8_t kReceiveId = 0x04;
-constexpr uint8_t kTransmitId = 0x02;
-constexpr uint8_t kModemStatusId = 0x00;
 
 }  // namespace
 
+// At most this much is collected before it goes to the line.
+constexpr size_t kLargestPiece = 32768;
+
 SimulatedUart::SimulatedUart(Binder binder) : binder_(std::move(binder)) {}
 
-bool SimulatedUart::Reach() {
-  if (!reached_) {
-    reached_ = true;
-    if (binder_) line_ = binder_();
-    if (line_) {
-      line_->SetModemControl((mcr_ & kMcrDtr) != 0, (mcr_ & kMcrRts) != 0);
-      modem_ = line_->Modem();
-    }
+SimulatedUart::~SimulatedUart() { HandOver(); }
+
+bool SimulatedUart::ReachFirst() {
+  reached_ = true;
+  if (binder_) line_ = binder_();
+  if (line_) {
+    line_->SetModemControl((mcr_ & kMcrDtr) != 0, (mcr_ & kMcrRts) != 0);
+    modem_ = line_->Modem();
   }
+  ShowIrq();
   return line_ != nullptr;
 }
 
-uint8_t SimulatedUart::Identification() const {
-  if (!line_) return kNoInterrupt;
-  if ((ier_ & kIerReceive) && dataReady_) return kReceiveId;
-  if ((ier_ & kIerTransmit) && transmitInterrupt_) return kTransmitId;
-  if ((ier_ & kIerModemStatus) && modemDelta_) return kModemStatusId;
-  return kNoInterrupt;
-}
-
-bool SimulatedUart::IrqRaised() const {
-  return line_ && (mcr_ & kMcrOut2) && Identification() != kNoInterrupt;
-}
-
-uint8_t SimulatedUart::Read(int offset) {
-  if (!Reach()) return 0xFF;
+// Data and the modem status; Read answers the others.
+uint8_t SimulatedUart::ReadOther(int offset) {
   switch (offset & 7) {
     case 0: {
       if (DivisorAccess()) return static_cast<uint8_t>(divisor_ & 0xFF);
@@ -52,28 +37,8 @@ uint8_t SimulatedUart::Read(int offset) {
       // interrupt routine has stored this one, and the ring's room is known.
       const uint8_t byte = rbr_;
       dataReady_ = false;
+      ShowIrq();
       return byte;
-    }
-    case 1:
-      return DivisorAccess() ? static_cast<uint8_t>(divisor_ >> 8) : ier_;
-    case 2: {
-      LoadReceiver();
-      const uint8_t id = Identification();
-      // Reading the identification acknowledges a transmit interrupt.
-      if (id == kTransmitId) transmitInterrupt_ = false;
-      return id;
-    }
-    case 3:
-      return lcr_;
-    case 4:
-      return mcr_;
-    case 5: {
-      LoadReceiver();
-      RefreshTransmitter();
-      uint8_t status = 0;
-      if (dataReady_) status |= 0x01;
-      if (holdingEmpty_) status |= 0x60;
-      return status;
     }
     case 6: {
       Service();
@@ -83,33 +48,24 @@ uint8_t SimulatedUart::Read(int offset) {
       if (modem_.ri) status |= 0x40;
       if (modem_.dcd) status |= 0x80;
       modemDelta_ = 0;
+      ShowIrq();
       return status;
     }
     default:
-      return scratch_;
+      return 0xFF;  // the registers Read answers itself
   }
 }
 
-void SimulatedUart::Write(int offset, uint8_t value) {
-  if (!Reach()) return;
+// The divisor latch and the registers Write leaves to it.
+void SimulatedUart::WriteOther(int offset, uint8_t value) {
   switch (offset & 7) {
-    case 0:
-      if (DivisorAccess()) {
-        divisor_ = static_cast<uint16_t>((divisor_ & 0xFF00) | value);
-        line_->SetDivisor(divisor_);
-      } else {
-        Transmit(value);
-      }
+    case 0:  // with divisor access on: Write takes data and IER
+      divisor_ = static_cast<uint16_t>((divisor_ & 0xFF00) | value);
+      line_->SetDivisor(divisor_);
       break;
     case 1:
-      if (DivisorAccess()) {
-        divisor_ = static_cast<uint16_t>((divisor_ & 0x00FF) | (value << 8));
-        line_->SetDivisor(divisor_);
-      } else {
-        ier_ = value & 0x0F;
-        // Enabling the transmit interrupt with the holding register empty raises it at once.
-        if ((ier_ & kIerTransmit) && holdingEmpty_) transmitInterrupt_ = true;
-      }
+      divisor_ = static_cast<uint16_t>((divisor_ & 0x00FF) | (value << 8));
+      line_->SetDivisor(divisor_);
       break;
     case 2:
       break;  // the FIFO control of later UARTs; a 16450 has none
@@ -125,6 +81,7 @@ void SimulatedUart::Write(int offset, uint8_t value) {
       if ((before ^ mcr_) & (kMcrDtr | kMcrRts)) {
         line_->SetModemControl((mcr_ & kMcrDtr) != 0, (mcr_ & kMcrRts) != 0);
       }
+      ShowIrq();
       break;
     }
     case 5:
@@ -136,15 +93,28 @@ void SimulatedUart::Write(int offset, uint8_t value) {
   }
 }
 
-void SimulatedUart::Transmit(uint8_t byte) {
+void SimulatedUart::TransmitWithoutRoom(uint8_t byte) {
+  HandOver();
+  room_ = std::min(line_->SendRoom(), kLargestPiece);
+  if (room_ > 0) {
+    Transmit(byte);
+    return;
+  }
   line_->Send(byte);
   transmitInterrupt_ = false;
   holdingEmpty_ = false;
   RefreshTransmitter();
 }
 
-void SimulatedUart::LoadReceiver() {
-  if (dataReady_ || (receiveRoom_ && receiveRoom_() <= 0)) return;
+void SimulatedUart::HandOver() {
+  room_ = 0;
+  if (piece_.empty()) return;
+  line_->SendPiece(reinterpret_cast<const uint8_t*>(piece_.data()), piece_.size());
+  piece_.clear();
+}
+
+void SimulatedUart::LoadWaitingByte() {
+  if (receiveRoom_ && receiveRoom_() <= 0) return;
   uint8_t byte = 0;
   if (line_->NextByte(byte)) {
     rbr_ = byte;
@@ -157,14 +127,7 @@ void SimulatedUart::PurgeReceived() {
   if (!line_) return;
   dataReady_ = false;
   line_->Purge();
-}
-
-// The holding register empties when the host can take the byte; that raises the transmit
-// interrupt.
-void SimulatedUart::RefreshTransmitter() {
-  const bool ready = line_->ReadyToSend();
-  if (ready && !holdingEmpty_) transmitInterrupt_ = true;
-  holdingEmpty_ = ready;
+  ShowIrq();
 }
 
 void SimulatedUart::RefreshModem() {
@@ -182,10 +145,13 @@ void SimulatedUart::Service() {
   RefreshModem();
   RefreshTransmitter();
   LoadReceiver();
+  ShowIrq();
 }
 
 void SimulatedUart::FlushLine() {
-  if (line_) line_->Flush();
+  if (!line_) return;
+  HandOver();
+  line_->Flush();
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "codec/cp437.h"
 
 namespace platform {
 namespace {

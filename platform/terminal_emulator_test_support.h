@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "codec/cp437.h"
 #include "platform/video_memory.h"
 
 namespace platform {

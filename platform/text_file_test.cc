@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <vector>
+
+#include "platform/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -236,13 +237,8 @@ TEST(ParseLongintTest, LeadingBlanksOnlyBeforeTheNumber) {
 
 class TextFileOnDiskTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/text_file_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  std::string dir_;
+  TempFolder folder_;
+  const std::string dir_ = folder_.Path();
 };
 
 TEST_F(TextFileOnDiskTest, OpenReadsTheFileBytesUnchanged) {

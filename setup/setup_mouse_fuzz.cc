@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/fuzz_folder.h"
 #include "platform/fuzz_input.h"
-#include "platform/key_decoder.h"
+#include "codec/key_decoder.h"
 #include "platform/linux_mouse.h"
 #include "platform/temp_folder.h"
 #include "setup/config_editor.h"

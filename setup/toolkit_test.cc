@@ -1,12 +1,11 @@
 #include "setup/toolkit.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/temp_folder.h"
 #include "setup/scripted_input.h"
 
 namespace {
@@ -203,8 +202,8 @@ TEST(UpperCaseTest, OnlyAsciiLettersChange) {
 }
 
 TEST(FileExistsTest, FindsFilesAndFoldersWithoutRegardToCase) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("setup_fe_" + std::to_string(::getpid()));
+  const TempFolder folder;
+  const std::filesystem::path dir = folder.Path();
   std::filesystem::create_directories(dir / "Sub");
   std::ofstream(dir / "TavDor.Cfg") << "x";
   const std::string d = dir.string();
@@ -213,7 +212,6 @@ TEST(FileExistsTest, FindsFilesAndFoldersWithoutRegardToCase) {
   EXPECT_TRUE(FileExists(d + "/SUB"));
   EXPECT_FALSE(FileExists(d + "/nosuch/*.*"));
   EXPECT_FALSE(FileExists(d + "/nosuch.cfg"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

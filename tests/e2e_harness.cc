@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/cp437.h"
+#include "codec/cp437.h"
 
 namespace e2e {
 namespace {

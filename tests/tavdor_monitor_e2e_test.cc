@@ -20,7 +20,7 @@
 
 #include "platform/monitor_folder.h"
 #include "platform/monitor_listing.h"
-#include "platform/monitor_protocol.h"
+#include "link/monitor_protocol.h"
 #include "tests/headless_door.h"
 #include "tests/remote_call_fixture.h"
 #include "tests/screen_compare.h"

@@ -419,7 +419,7 @@ TEST_F(HeadlessDoorE2eTest, NothingGoesToStandardErrorOnTheCallersLine) {
 }
 
 std::string UsageLine() {
-  return "Usage: TAVDOR [-D DROPFILE|FOLDER] [-N N] [-W [N]] [-S] or TAVDOR FIRST LAST";
+  return "Usage: TAVDOR [-D PATH] [-N N] [-W [N]] [-T] [-S] or TAVDOR FIRST LAST";
 }
 
 TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {

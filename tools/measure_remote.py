@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Measures TAVDOR serving a caller over a socket, as a BBS starts it with a DOOR32.SYS.
 
-Prints: the write calls and bytes that bring the title screen, the colour choice and the
-full board to the caller; the CPU an idle door uses while it waits at the menu; the
-door's resident memory, also after a flood of random bytes from the caller.
+Prints: how long the door takes from its start to the first byte of the ANSI question,
+without the start-up's own pause and without the character-set probe's wait for the terminal's
+answer (the probe answered at once, as a UTF-8 terminal does), and how long that probe takes;
+the write calls and bytes that bring the title screen, the colour choice and the full board
+to the caller; the CPU an idle door uses while it waits at the menu; the door's resident
+memory, also after a flood of random bytes from the caller.
 
-Usage: tools/measure_remote.py BUILD_DIR [--idle-seconds N]
+Usage: tools/measure_remote.py BUILD_DIR [--idle-seconds N] [--starts N]
 BUILD_DIR holds the play folder (play/TAVDOR, play/ANSI.EMU, play/TAVDOR.CFG). The write
 counts need strace; without it they are skipped.
 """
@@ -15,6 +18,7 @@ import random
 import re
 import shutil
 import socket
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -147,6 +151,71 @@ def measure_writes(play):
         program.wait(10)
 
 
+PROBE = b"\x1b[6n"       # the cursor position request ending the character-set probe
+WIPE = b"\r  \r"        # what the door sends once the probe is answered
+STARTUP_PAUSE = 0.050    # the start-up's pause before the menu
+
+
+def first_byte_after(sock, since_len, buffer, marker=None, timeout=10.0):
+    """Reads until something (or the marker) has come after since_len; the moment the chunk
+    that brought it arrived, and the buffer."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        sock.settimeout(max(0.001, end - time.monotonic()))
+        try:
+            data = sock.recv(65536)
+        except socket.timeout:
+            break
+        if not data:
+            break
+        now = time.monotonic()
+        buffer += data
+        if marker is None and len(buffer) > since_len:
+            return now, buffer
+        if marker is not None and buffer.find(marker, since_len) >= 0:
+            return now, buffer
+    return None, buffer
+
+
+def measure_startup(play, starts):
+    exec_to_probe, own, probe = [], [], []
+    for _ in range(starts):
+        with tempfile.TemporaryDirectory() as folder:
+            door, far = socket.socketpair()
+            os.set_inheritable(door.fileno(), True)
+            prepare(play, folder, door.fileno())
+            t0 = time.monotonic()
+            program = start(folder, door.fileno())
+            door.close()
+            t_probe, got = first_byte_after(far, 0, b"")
+            t_probe_end, got = first_byte_after(far, 0, got, PROBE) if PROBE not in got else (t_probe, got)
+            if t_probe is None or t_probe_end is None:
+                print("start-up: no character-set probe came")
+                program.kill()
+                return
+            t_answer = time.monotonic()
+            far.send(b"\x1b[1;2R")  # one column on: a UTF-8 terminal
+            mark = len(got)
+            t_wipe, got = first_byte_after(far, mark, got)
+            t_question, got = first_byte_after(far, mark, got, b" Are You")
+            if t_wipe is None or t_question is None:
+                print("start-up: the ANSI question never came")
+                program.kill()
+                return
+            exec_to_probe.append(1000 * (t_probe - t0))
+            own.append(1000 * (t_question - t_wipe - STARTUP_PAUSE))
+            probe.append(1000 * (t_wipe - t_answer))
+            far.close()
+            program.wait(10)
+    startup = [a + b for a, b in zip(exec_to_probe, own)]
+    print("start-up to the ANSI question: median %.2f ms (start to the probe %.2f ms, then %.2f ms"
+          " past the 50 ms pause), worst %.2f ms (%d starts)"
+          % (statistics.median(startup), statistics.median(exec_to_probe), statistics.median(own),
+             max(startup), len(startup)))
+    print("character-set probe with an answering terminal: answer to the door's going on"
+          " median %.2f ms, worst %.2f ms" % (statistics.median(probe), max(probe)))
+
+
 def measure_idle_and_memory(play, idle_seconds):
     with tempfile.TemporaryDirectory() as folder:
         door, far = socket.socketpair()
@@ -197,10 +266,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--idle-seconds", type=float, default=10)
+    parser.add_argument("--starts", type=int, default=20)
     args = parser.parse_args()
     play = os.path.join(args.build, "play")
     if not os.path.exists(os.path.join(play, "TAVDOR")):
         sys.exit("no %s/TAVDOR: build the play folder first" % play)
+    measure_startup(play, args.starts)
     measure_writes(play)
     measure_idle_and_memory(play, args.idle_seconds)
 

@@ -8,16 +8,24 @@ Beside them runs a baseline: a loop that sleeps 1 ms at a time, measured the sam
 Prints, for each state a caller waits in (the menu, the colour choice, the move prompt) and
 for setup's menu: wake-ups a second and CPU (% of one core), over a few windows. Then the
 answer time of a menu key (from the key written to the socket to the first byte of the
-answer) and of an arrow key at the move prompt, alone and beside many idle doors; the CPU of
-a door whose caller stopped reading; and how many bytes of a paste into the chat arrive.
-A measurement, not a test: it asserts nothing.
+answer) and of an arrow key at the move prompt, alone and beside many idle doors, each menu
+key beside a trivial program that echoes a byte on the same kind of socket, woken from the
+same sleep, measured in turn with it; the CPU of a door whose caller stopped reading; and how
+many bytes of a paste into the chat arrive. A measurement, not a test: it asserts nothing.
 
     tools/measure_waits.py [BUILD_DIR] [--window S] [--windows N] [--nodes N] [--keys N]
+
+--scale N instead starts N idle doors on two cores (taskset), and prints their CPU and
+wake-ups together, the proportional memory (Pss) of each, a menu key's answer beside the echo
+program, and keys pressed around a clock minute's change, when every door has its minute's
+work. --key-flood N has N callers each press a menu key every 100 ms for a while.
 """
 import argparse
 import os
 import pty
+import random
 import select
+import selectors
 import shutil
 import socket
 import statistics
@@ -39,6 +47,66 @@ int main(void) {
 }
 """
 
+# The least a program can do for a key: sleep in poll() on its socket, read the byte and send
+# one back.
+ECHO_C = r"""
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  int fd = atoi(argv[1]);
+  char c;
+  for (;;) {
+    struct pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, -1) < 0) continue;
+    if (read(fd, &c, 1) <= 0) return 0;
+    if (write(fd, &c, 1) != 1) return 0;
+  }
+}
+"""
+
+
+def compile_c(folder, name, source):
+    path = os.path.join(folder, name)
+    open(path + ".c", "w").write(source)
+    subprocess.check_call(["cc", "-O2", "-o", path, path + ".c"])
+    return path
+
+
+class Echo:
+    """The echo program with its caller on a socket pair, started as the doors are."""
+
+    def __init__(self, binary, cpus=None):
+        near, self.caller = socket.socketpair()
+        os.set_inheritable(near.fileno(), True)
+        command = [binary, str(near.fileno())]
+        if cpus:
+            command = ["taskset", "-c", cpus] + command
+        self.program = subprocess.Popen(command, pass_fds=[near.fileno()])
+        near.close()
+        self.caller.setblocking(False)
+        self.answer_ms(b"x")  # running and answering
+
+    def answer_ms(self, key, timeout=5.0):
+        sent = time.monotonic()
+        self.caller.send(key)
+        if not readable(self.caller, timeout):
+            return None
+        self.caller.recv(65536)
+        return 1000 * (time.monotonic() - sent)
+
+    def close(self):
+        self.caller.close()
+        self.program.wait(5)
+
+
+def readable(sock, timeout):
+    """Whether the socket has something to read within the timeout (poll, so that descriptor
+    numbers past 1024 work)."""
+    p = select.poll()
+    p.register(sock, select.POLLIN)
+    return bool(p.poll(max(0.0, timeout) * 1000))
+
 
 def cpu_seconds(pid):
     fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
@@ -52,9 +120,14 @@ def wakeups(pid):
     return 0
 
 
-def prepare(play, folder, fd, extra=None):
+def prepare(play, folder, fd, link=False):
+    """The door's folder. Linked, the program and the emulation are hard links to the play
+    folder's, so that many doors share the program's pages, as the nodes of a BBS do."""
     for name in ("TAVDOR", "ANSI.EMU"):
-        shutil.copy(os.path.join(play, name), folder)
+        if link:
+            os.link(os.path.join(play, name), os.path.join(folder, name))
+        else:
+            shutil.copy(os.path.join(play, name), folder)
     cfg = open(os.path.join(play, "TAVDOR.CFG"), "rb").read().decode("cp437").split("\r\n")
     cfg[5] = folder
     cfg[6] = "DOOR32.SYS"
@@ -68,15 +141,18 @@ def prepare(play, folder, fd, extra=None):
 class Node:
     """One door with its caller on a socket pair."""
 
-    def __init__(self, play, sndbuf=None):
-        self.folder = tempfile.mkdtemp(prefix="tw")
+    def __init__(self, play, sndbuf=None, cpus=None, base=None):
+        self.folder = tempfile.mkdtemp(prefix="tw", dir=base)
         door, self.caller = socket.socketpair()
         if sndbuf:
             door.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, sndbuf)
             self.caller.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, sndbuf)
         os.set_inheritable(door.fileno(), True)
-        prepare(play, self.folder, door.fileno())
-        self.program = subprocess.Popen(["./TAVDOR"], cwd=self.folder, stdin=subprocess.DEVNULL,
+        prepare(play, self.folder, door.fileno(), link=base is not None)
+        command = ["./TAVDOR"]
+        if cpus:
+            command = ["taskset", "-c", cpus] + command
+        self.program = subprocess.Popen(command, cwd=self.folder, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         pass_fds=[door.fileno()], start_new_session=True)
         door.close()
@@ -93,8 +169,7 @@ class Node:
             left = end - time.monotonic()
             if left <= 0:
                 return
-            ready, _, _ = select.select([self.caller], [], [], left)
-            if ready:
+            if readable(self.caller, left):
                 try:
                     data = self.caller.recv(65536)
                 except BlockingIOError:
@@ -119,8 +194,7 @@ class Node:
         sent = time.monotonic()
         self.send(key)
         while len(self.received) == mark:
-            ready, _, _ = select.select([self.caller], [], [], timeout)
-            if not ready:
+            if not readable(self.caller, timeout):
                 return None
             self.received += self.caller.recv(65536)
         return 1000 * (time.monotonic() - sent)
@@ -231,9 +305,22 @@ def latency_line(label, values):
           % (label, statistics.median(values), values[len(values) * 9 // 10], values[-1], len(values)))
 
 
-def menu_key_times(node, keys):
+def side_by_side(label, times, echo_times):
+    latency_line(label, times)
+    if echo_times:
+        latency_line("  the echo program in turn with it", echo_times)
+        print("%-34s %.1f x the echo program's median" % (
+            "", statistics.median(times) / statistics.median(echo_times)))
+
+
+def menu_key_times(node, keys, echo=None, echo_times=None):
     times = []
     for _ in range(keys):
+        if echo is not None:
+            time.sleep(0.05)  # both asleep a while before their key
+            ms = echo.answer_ms(b"i")
+            if ms is not None:
+                echo_times.append(ms)
         mark = len(node.received)
         ms = node.answer_ms(b"i")
         if ms is None:
@@ -360,6 +447,185 @@ def measure_flood(play, total):
     shutil.rmtree(folder, ignore_errors=True)
 
 
+def reach_menus(doors, timeout=120.0):
+    """Every door to its menu at once: Y to the ANSI question (the character-set probe goes
+    unanswered, as from a terminal that does not answer), until each shows the menu."""
+    selector = selectors.DefaultSelector()
+    stage = {}
+    for d in doors:
+        selector.register(d.caller, selectors.EVENT_READ, d)
+        stage[d] = 0
+        d.received = b""
+    waiting = len(doors)
+    end = time.monotonic() + timeout
+    while waiting and time.monotonic() < end:
+        for key, _ in selector.select(0.5):
+            d = key.data
+            try:
+                data = d.caller.recv(65536)
+            except BlockingIOError:
+                continue
+            d.received = d.received[-200:] + data
+            if stage[d] == 0 and QUESTION in d.received:
+                d.send(b"Y")
+                stage[d], d.received = 1, b""
+            elif stage[d] == 1 and MENU in d.received:
+                stage[d] = 2
+                waiting -= 1
+    selector.close()
+    if waiting:
+        raise SystemExit("%d of %d doors never reached the menu" % (waiting, len(doors)))
+
+
+def pss_kb(pid):
+    for line in open("/proc/%d/smaps_rollup" % pid):
+        if line.startswith("Pss:"):
+            return int(line.split()[1])
+    return -1
+
+
+def back_to_menu(node, mark):
+    """From the first instructions page (after "i") back to the menu."""
+    node.wait_for(b"Press <ENTER>..", mark)
+    node.settle(0.05)
+    node.send(b"\r")
+    node.wait_for(b"Rolling", mark)
+    node.settle(0.05)
+    mark = len(node.received)
+    node.send(b"\r")
+    node.wait_for(MENU, mark)
+    node.settle(0.05)
+
+
+def minute_change_keys(probes, minutes):
+    """Keys pressed around the clock's minute change, each to a door of its own at the menu, at
+    moments from 0.1 s before the change to 1.1 s after it, most in its first milliseconds."""
+    offsets = [-0.1, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.3, 0.6, 1.1][:len(probes)]
+    times = []
+    marks = {}
+    for _ in range(minutes):
+        now = time.time()
+        change = (int(now) // 60 + 1) * 60
+        if change - now < 1.0:
+            change += 60
+        for node, offset in zip(probes, offsets):
+            while time.time() < change + offset:
+                time.sleep(0.0005)
+            marks[node] = len(node.received)
+            ms = node.answer_ms(b"i")
+            if ms is None:
+                raise SystemExit("no answer at the minute's change")
+            times.append((offset, ms))
+        for node in probes:
+            back_to_menu(node, marks[node])
+    return times
+
+
+def measure_scale(play, count, window, keys, minutes, cpus):
+    # The measuring script keeps off the doors' cores.
+    others = set(os.sched_getaffinity(0)) - {int(c) for c in cpus.split(",")}
+    if others:
+        os.sched_setaffinity(0, others)
+    base = tempfile.mkdtemp(prefix="tavdor_scale_", dir=os.path.dirname(os.path.abspath(play)))
+    doors, probes = [], []
+    echo = None
+    try:
+        t0 = time.monotonic()
+        for _ in range(count):
+            doors.append(Node(play, cpus=cpus, base=base))
+        reach_menus(doors)
+        print("%d doors started and at the menu in %.1f s (on cores %s)"
+              % (count, time.monotonic() - t0, cpus))
+        time.sleep(2.0)
+        pids = [d.pid for d in doors]
+        before = {p: (wakeups(p), cpu_seconds(p)) for p in pids}
+        t1 = time.monotonic()
+        time.sleep(window)
+        elapsed = time.monotonic() - t1
+        wake = sum(wakeups(p) - before[p][0] for p in pids) / elapsed
+        cpu = sum(cpu_seconds(p) - before[p][1] for p in pids) / elapsed
+        ncpu = len(cpus.split(","))
+        pss = sorted(pss_kb(p) for p in pids)
+        print("%d idle doors: %.3f %% of the %d cores together, %.1f wake-ups/s in all"
+              % (count, 100 * cpu / ncpu, ncpu, wake))
+        print("Pss per door: median %d kB, most %d kB" % (statistics.median(pss), pss[-1]))
+
+        scratch = tempfile.mkdtemp(dir=base)
+        echo = Echo(compile_c(scratch, "echo", ECHO_C), cpus)
+        node = Node(play, cpus=cpus, base=base)
+        probes.append(node)
+        node.reach_menu()
+        echo_times = []
+        side_by_side("menu key beside %d idle doors" % count,
+                     menu_key_times(node, keys, echo, echo_times), echo_times)
+        for _ in range(9):
+            probes.append(Node(play, cpus=cpus, base=base))
+        reach_menus(probes[1:])
+        for p in probes:
+            p.received = b""
+        times = minute_change_keys(probes, minutes)
+        latency_line("menu key at the minute's change", [ms for _, ms in times])
+        print("  by moment: " + ", ".join("%+.2f s: %.1f ms" % (o, ms) for o, ms in times))
+    finally:
+        if echo:
+            echo.close()
+        for d in doors + probes:
+            d.close()
+        shutil.rmtree(base, ignore_errors=True)
+
+
+def measure_key_flood(play, callers, seconds, cpus):
+    """Every caller presses a menu key every 100 ms (the instructions, Enter, Enter, and again):
+    the time from each key to the first byte of its answer."""
+    base = tempfile.mkdtemp(prefix="tavdor_flood_", dir=os.path.dirname(os.path.abspath(play)))
+    doors = []
+    try:
+        for _ in range(callers):
+            doors.append(Node(play, cpus=cpus, base=base))
+        reach_menus(doors)
+        selector = selectors.DefaultSelector()
+        rng = random.Random(26)
+        state = {}
+        start = time.monotonic()
+        for d in doors:
+            selector.register(d.caller, selectors.EVENT_READ, d)
+            state[d] = {"next": start + rng.random() * 0.1, "sent": None, "key": b"i"}
+        times, unanswered = [], 0
+        end = start + seconds
+        while time.monotonic() < end:
+            now = time.monotonic()
+            for d in doors:
+                st = state[d]
+                if now >= st["next"]:
+                    if st["sent"] is not None:
+                        unanswered += 1
+                    tail = d.received[-60:]
+                    st["key"] = b"i" if tail.rfind(MENU) >= 0 else b"\r"
+                    d.received = b""
+                    d.send(st["key"])
+                    st["sent"] = time.monotonic()
+                    st["next"] += 0.1
+            wait = max(0.0, min(state[d]["next"] for d in doors) - time.monotonic())
+            for key, _ in selector.select(wait):
+                d = key.data
+                try:
+                    data = d.caller.recv(65536)
+                except BlockingIOError:
+                    continue
+                st = state[d]
+                if st["sent"] is not None and data:
+                    times.append(1000 * (time.monotonic() - st["sent"]))
+                    st["sent"] = None
+                d.received = d.received[-200:] + data
+        selector.close()
+        latency_line("%d callers, a key every 100 ms each" % callers, times)
+        print("  keys without an answer within 100 ms: %d" % unanswered)
+    finally:
+        for d in doors:
+            d.close()
+        shutil.rmtree(base, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir", nargs="?", default="build")
@@ -369,6 +635,13 @@ def main():
     parser.add_argument("--keys", type=int, default=30)
     parser.add_argument("--flood", type=int, default=0,
                         help="bytes of random input, escape sequences and telnet to send (0: none)")
+    parser.add_argument("--scale", type=int, default=0, help="idle doors on two cores (0: none)")
+    parser.add_argument("--minutes", type=int, default=2,
+                        help="minute changes at which keys are pressed in the scale run")
+    parser.add_argument("--key-flood", type=int, default=0,
+                        help="callers that each press a menu key every 100 ms (0: none)")
+    parser.add_argument("--flood-seconds", type=float, default=10.0)
+    parser.add_argument("--cpus", default="0,1", help="the doors' cores in the scale runs")
     args = parser.parse_args()
     play = os.path.join(args.build_dir, "play")
     if not os.path.exists(os.path.join(play, "TAVDOR")):
@@ -376,6 +649,12 @@ def main():
 
     if args.flood:
         measure_flood(play, args.flood)
+        return
+    if args.scale:
+        measure_scale(play, args.scale, args.window, args.keys, args.minutes, args.cpus)
+    if args.key_flood:
+        measure_key_flood(play, args.key_flood, args.flood_seconds, args.cpus)
+    if args.scale or args.key_flood:
         return
     scratch = tempfile.mkdtemp(prefix="tavdor_measure_")
     baseline = start_baseline(scratch)
@@ -385,7 +664,10 @@ def main():
         nodes.append(node)
         node.reach_menu()
         report_idle("menu", node.pid, baseline.pid, args.window, args.windows)
-        latency_line("menu key, answer", menu_key_times(node, args.keys))
+        echo = Echo(compile_c(scratch, "echo", ECHO_C))
+        echo_times = []
+        side_by_side("menu key, answer", menu_key_times(node, args.keys, echo, echo_times),
+                     echo_times)
 
         node.reach_move_prompt()
         report_idle("move prompt", node.pid, baseline.pid, args.window, args.windows)
@@ -448,7 +730,10 @@ def main():
         node = Node(play)
         nodes.append(node)
         node.reach_menu()
-        latency_line("menu key beside %d idle doors" % len(crowd), menu_key_times(node, args.keys))
+        echo_times = []
+        side_by_side("menu key beside %d idle doors" % len(crowd),
+                     menu_key_times(node, args.keys, echo, echo_times), echo_times)
+        echo.close()
     finally:
         for n in nodes:
             n.close()

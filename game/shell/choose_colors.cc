@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/engine/local_text.h"
-#include "game/engine/wait_game_key.h"
+#include "game/play/local_text.h"
+#include "game/play/wait_game_key.h"
 #include "game/shell/banners.h"
 
 namespace {

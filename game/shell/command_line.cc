@@ -20,7 +20,7 @@ bool IsNodeNumber(std::string_view argument) {
 }
 
 const CommandLineOption kTavdorOptions[] = {
-    {'D', CommandLineOption::Value::kRequired, "DROPFILE|FOLDER",
+    {'D', CommandLineOption::Value::kRequired, "PATH",
      [](CommandLine& line, const std::string& value) { line.dropFile = value; }, nullptr,
      "this call's drop file, or the node's folder that holds it"},
     {'N', CommandLineOption::Value::kRequired, "N",
@@ -37,6 +37,9 @@ const CommandLineOption kTavdorOptions[] = {
        line.watch = value.empty() ? 0 : std::stoi(value);
      },
      IsNodeNumber, "the sysop watches the running nodes, or node N at once"},
+    {'T', CommandLineOption::Value::kNone, "",
+     [](CommandLine& line, const std::string&) { line.telnet = true; }, nullptr,
+     "the line carries telnet and the door is its server"},
     {'S', CommandLineOption::Value::kNone, "",
      [](CommandLine& line, const std::string&) { line.sysopWatches = true; }, nullptr,
      "a remote call: the sysop watches on this terminal"},

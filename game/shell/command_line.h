@@ -20,6 +20,9 @@ struct CommandLine {
   // --help or -h, --version or -V: the program answers and ends, whatever else is given.
   bool help = false;
   bool version = false;
+  // -T: the caller's line carries telnet and the door is its server, whatever the line is
+  // (a socket pair from a relay, a DOOR32.SYS socket whose BBS did not negotiate).
+  bool telnet = false;
   // -S: the sysop watches this call on the door's terminal, which then is the sysop's console
   // (unless it is the caller's line). Without it a call is headless.
   bool sysopWatches = false;

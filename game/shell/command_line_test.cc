@@ -11,6 +11,7 @@ struct Case {
   std::optional<std::string> dropFile;
   std::optional<int> watch = std::nullopt;
   bool sysopWatches = false;
+  bool telnet = false;
 };
 
 TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
@@ -45,6 +46,10 @@ TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
       {{"-W", "Jane"}, false, {}, none},     // not a number: a name, with an option
       {{"-W", "1234567"}, false, {}, none},  // too long for a node's number: a name
       {{"-Wx"}, false, {}, none},
+      {{"-T", "-D", "drop"}, true, {}, "drop", std::nullopt, false, true},  // the line is telnet
+      {{"-D", "drop", "-t"}, true, {}, "drop", std::nullopt, false, true},
+      {{"-S", "-T"}, true, {}, none, std::nullopt, true, true},
+      {{"-Tx"}, false, {}, none},  // takes no value
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -56,6 +61,7 @@ TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
     EXPECT_EQ(line->dropFile, c.dropFile) << shown;
     EXPECT_EQ(line->watch, c.watch) << shown;
     EXPECT_EQ(line->sysopWatches, c.sysopWatches) << shown;
+    EXPECT_EQ(line->telnet, c.telnet) << shown;
   }
 }
 
@@ -101,7 +107,7 @@ TEST(CommandLineTest, TheTableTakesFlagsAndOptionalValues) {
 
 TEST(CommandLineTest, TheUsageIsOneLine) {
   const std::string usage = UsageText();
-  EXPECT_EQ(usage, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-N N] [-W [N]] [-S] or TAVDOR FIRST LAST");
+  EXPECT_EQ(usage, "Usage: TAVDOR [-D PATH] [-N N] [-W [N]] [-T] [-S] or TAVDOR FIRST LAST");
   EXPECT_LT(usage.size() + 2, 80u) << "one row of the local screen, blanks around it";
 }
 

@@ -1,7 +1,6 @@
 #include "game/shell/drop_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
 #include "platform/fake_platform.h"
+#include "platform/temp_folder.h"
 
 namespace {
 
@@ -25,18 +25,15 @@ struct DropFileFixture {
   AnsiScreen screen{fake.console, fake.speaker, fake.clock};
   Door door{fake.platform, screen, port};
   Config config;
-  fs::path folder;
+  TempFolder scratch;
+  fs::path folder = scratch.Path();
 
-  explicit DropFileFixture(const std::string& tag) {
-    folder = fs::temp_directory_path() / ("tavdor-drop-" + std::to_string(::getpid()) + "-" + tag);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+  DropFileFixture() {
     door.BeginCall();
     door.TimeLimit = 30;
     door.MinutesUsed = 3;
     config.BbsDirectory = folder.string() + "   ";
   }
-  ~DropFileFixture() { fs::remove_all(folder); }
 
   void Write(const std::string& name, const std::string& content) {
     std::ofstream(folder / name, std::ios::binary) << content;
@@ -71,7 +68,7 @@ class DropFileTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DropFileTest, GivesTheValuesOfTheReadingRules) {
   const Case& c = GetParam();
-  DropFileFixture f(c.name);
+  DropFileFixture f;
   f.Write(c.diskName, c.content);
   f.config.DropFileName = c.fileName;
   f.Lines(c.first, c.last, c.baud, c.limit, c.used);
@@ -156,7 +153,7 @@ class DropFileSampleTest : public ::testing::TestWithParam<Sample> {};
 // The shipped samples with the line numbers the sysop's guide gives for each layout.
 TEST_P(DropFileSampleTest, ReadsTheSampleWithTheGuidesLineNumbers) {
   const Sample& s = GetParam();
-  DropFileFixture f(s.file);
+  DropFileFixture f;
   std::ifstream in(kSamples / s.file, std::ios::binary);
   ASSERT_TRUE(in) << kSamples / s.file;
   f.Write(s.file, std::string(std::istreambuf_iterator<char>(in), {}));
@@ -184,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DropFile, DoorSysReportsALocalLogonWithCom0Colon) {
-  DropFileFixture f("doorsys-local");
+  DropFileFixture f;
   f.Write("DOOR.SYS", "COM0:\r\n0\r\n8\r\n");
   f.config.DropFileName = "DOOR.SYS";
   ASSERT_TRUE(ReadDropFile(f.config, f.door));
@@ -192,7 +189,7 @@ TEST(DropFile, DoorSysReportsALocalLogonWithCom0Colon) {
 }
 
 TEST(DropFile, AMissingFileShowsThePathAndHalts) {
-  DropFileFixture f("missing");
+  DropFileFixture f;
   f.config.DropFileName = "DORINFO1.DEF";
   EXPECT_FALSE(ReadDropFile(f.config, f.door));
   const std::string screen = f.Screen();
@@ -222,7 +219,7 @@ TEST(DropFile, Door32ConnectionTypes) {
            Connection{"1\r\n3\r\n", 3, false, {}, 3},
            Connection{"telnet\r\n3\r\n", 3, false, {}, 3},
        }) {
-    DropFileFixture f("door32");
+    DropFileFixture f;
     f.Write("door32.sys", std::string(c.lines) + "38400\r\nBBS\r\n1\r\nJane Doe\r\n");
     f.config.DropFileName = "DOOR32.SYS";
     f.config.ComPort = c.comPort;
@@ -237,7 +234,7 @@ TEST(DropFile, Door32ConnectionTypes) {
 }
 
 TEST(DropFile, OtherLayoutsBindNoDescriptor) {
-  DropFileFixture f("not-door32");
+  DropFileFixture f;
   f.Write("DOOR32.TXT", "2\r\n5\r\n");
   f.config.DropFileName = "DOOR32.TXT";
   ASSERT_TRUE(ReadDropFile(f.config, f.door));
@@ -250,7 +247,7 @@ namespace {
 
 // "-D PATH": a folder gets line 7's file; a file's own name replaces line 7.
 TEST(DropFile, TheOptionNamesTheFileOrItsFolder) {
-  DropFileFixture f("option");
+  DropFileFixture f;
   fs::create_directories(f.folder / "Node1");
   const std::string root = f.folder.string();
   struct Case {

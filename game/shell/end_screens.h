@@ -2,7 +2,7 @@
 // The box over the board when a game ends: who won (and whether it was a gammon or a
 // backgammon), the rankings file updated for the caller, and the play-again question whose
 // answer No sets LeaveGame.
-#include "game/engine/game_state.h"
+#include "game/rules/game_state.h"
 #include "game/shell/game_context.h"
 
 // What player 1's win is worth: 1, 2 when player 2 has borne off nothing (a gammon), 3 when

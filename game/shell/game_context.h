@@ -3,7 +3,7 @@
 // settings and the game state. All of them live for the whole run; the context only refers.
 #include "config/config.h"
 #include "door/door.h"
-#include "game/engine/game_state.h"
+#include "game/rules/game_state.h"
 #include "game/shell/unrecorded_results.h"
 #include "platform/platform.h"
 

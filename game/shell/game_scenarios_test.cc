@@ -3,7 +3,7 @@
 // play-again question.
 #include <gtest/gtest.h>
 
-#include "game/engine/turn_loop.h"
+#include "game/play/turn_loop.h"
 #include "game/shell/choose_colors.h"
 #include "game/shell/game_entry_points.h"
 #include "game/shell/game_test_support.h"

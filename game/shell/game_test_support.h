@@ -2,7 +2,7 @@
 // A game of the shell on the fake platform: the turns' fixture with the settings and the context
 // the shell hands down, the real end screens in place of the recorded ones.
 #include "config/config.h"
-#include "game/engine/turn_test_support.h"
+#include "game/play/turn_test_support.h"
 #include "game/shell/end_screens.h"
 #include "game/shell/game_context.h"
 

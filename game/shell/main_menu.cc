@@ -6,6 +6,8 @@
 namespace {
 
 const KeySet kMenuKeys = MakeKeySet("ABIPQR");
+// A door in a league has one more item.
+const KeySet kLeagueMenuKeys = MakeKeySet("ABIPQRL");
 
 // The ANSI question, unless the caller is known or local. False ends the menu at once.
 bool CallerHasAnsi(Door& door) {
@@ -53,6 +55,9 @@ void Act(GameContext& context, const MenuChoices& choices, uint8_t key) {
     case 'R':
       choices.showChampions(context);
       break;
+    case 'L':
+      choices.showLeagueChampions(context);
+      break;
     case 'I':
       ShowInstructions(door);
       break;
@@ -70,9 +75,10 @@ void MainMenu(GameContext& context, const MenuChoices& choices) {
   door.WriteLn("");
   door.WriteLn(" Tavlux And Acey-Deucey  Ver. 2.52");
   if (CallerHasAnsi(door)) {
+    const bool league = LeagueConfigured();
     uint8_t key;
     do {
-      if (door.Online() && !door.Aborted) TitleScreen(door);
+      if (door.Online() && !door.Aborted) TitleScreen(door, league);
       // A game against the sysop never carries over into the next one.
       game.Player2.IsComputer = true;
       game.Player2.Name = "COMPUTER";
@@ -80,7 +86,7 @@ void MainMenu(GameContext& context, const MenuChoices& choices) {
       door.SetColor(15, 0);
       door.WriteLn("");
       door.Write(" Selection? =>");
-      key = door.GetMenuKey(kMenuKeys);
+      key = door.GetMenuKey(league ? kLeagueMenuKeys : kMenuKeys);
       if (door.ChatRequested) {
         door.Chat();
       } else if (door.Online() && !door.Aborted) {

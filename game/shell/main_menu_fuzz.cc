@@ -14,7 +14,7 @@
 #include "config/config.h"
 #include "door/door.h"
 #include "door/scheduled_keys_test_support.h"
-#include "game/engine/game_state.h"
+#include "game/rules/game_state.h"
 #include "game/shell/game_context.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/rankings_file.h"

@@ -3,7 +3,6 @@
 #include "game/shell/main_menu.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "game/shell/instructions.h"
 #include "game/shell/title_screen.h"
 #include "platform/keyboard.h"
+#include "platform/temp_folder.h"
 
 namespace {
 
@@ -23,22 +23,10 @@ namespace fs = std::filesystem;
 // Each test runs in a fresh current folder, where the rankings file is looked for.
 class InScratchFolder {
  public:
-  InScratchFolder() {
-    dir_ = fs::temp_directory_path() /
-           ("menu_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  ~InScratchFolder() {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static void WriteRankings(const std::string& text) { std::ofstream("TAVDOR.RNX") << text; }
 
  private:
-  static inline int counter_ = 0;
-  fs::path dir_, old_;
+  TempFolder folder_;
 };
 
 // A rankings line as the game writes it.
@@ -374,3 +362,21 @@ TEST(Instructions, TwoPagesWithCentredTitleBars) {
 }
 
 }  // namespace
+
+// A door in a league (TAVLEAG.CFG in its folder) has one more item; without the file the key
+// does nothing and the title screen is as it always was.
+TEST(MainMenu, LeagueChampionsOnlyForADoorInALeague) {
+  for (const bool league : {false, true}) {
+    LocalMenu f;
+    if (league) std::ofstream("TAVLEAG.CFG") << "LEAGUE=x\n";
+    f.choices.showLeagueChampions = [&f](GameContext& c) { f.Record("league", c); };
+    f.keys.At(0, "lrq");
+    f.Run();
+    std::vector<std::string> expected = {"champions v0 c9 COMPUTER computer side1"};
+    if (league) expected.insert(expected.begin(), "league v0 c9 COMPUTER computer side1");
+    EXPECT_EQ(f.calls, expected) << league;
+    EXPECT_EQ(f.Shows(" [L]  League Champions"), league);
+    EXPECT_EQ(f.Row(15, 1, 22), league ? " [L]  League Champions" : " [I]  Instructions    ");
+    EXPECT_EQ(f.Row(league ? 17 : 16, 1, 22), " [Q]  Quit Back to BBS");
+  }
+}

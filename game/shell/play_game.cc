@@ -1,7 +1,7 @@
 // The games as the main menu starts them: the engine's turn loop on the board screen, with the
 // shell's end-of-game screens and the names from the settings.
-#include "game/engine/board_screen.h"
-#include "game/engine/turn_loop.h"
+#include "game/play/board_screen.h"
+#include "game/play/turn_loop.h"
 #include "game/shell/end_screens.h"
 #include "game/shell/game_entry_points.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "config/scratch_folder.h"
+#include "config/config_test_support.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "config/scratch_folder.h"
+#include "config/config_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "config/scratch_folder.h"
+#include "config/config_test_support.h"
 #include "game/shell/rankings_file.h"
 
 extern char** environ;

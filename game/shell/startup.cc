@@ -5,11 +5,12 @@
 #include <memory>
 #include <string_view>
 
+#include "codec/terminal_type.h"
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
 #include "config/config.h"
 #include "door/door.h"
-#include "game/engine/game_state.h"
+#include "game/rules/game_state.h"
 #include "game/shell/capitalize_name.h"
 #include "game/shell/command_line.h"
 #include "game/shell/drop_file.h"
@@ -85,8 +86,9 @@ bool SetUpDoor(Door& door, const Config& config, bool& portOpened) {
 }
 
 // The caller's character set, before anything of the call is shown: as the configuration
-// fixes it, or as the caller's terminal answers.
-void ChooseCallerCharset(Door& door, const Config& config) {
+// fixes it, as the terminal's type tells, or as the caller's terminal answers.
+void ChooseCallerCharset(Door& door, const Config& config,
+                         const platform::CallerTerminal& terminal) {
   switch (ParseCallerCharset(config.Charset)) {
     case CallerCharset::kCp437:
       door.SetUtf8Caller(false);
@@ -95,9 +97,26 @@ void ChooseCallerCharset(Door& door, const Config& config) {
       door.SetUtf8Caller(true);
       break;
     case CallerCharset::kAuto:
-      door.SetUtf8Caller(door.DetectUtf8Caller());
+      if (CharsetOfTerminalType(terminal.type) == TypeCharset::kCp437) {
+        door.SetUtf8Caller(false);
+      } else {
+        door.SetUtf8Caller(door.DetectUtf8Caller());
+      }
       break;
   }
+}
+
+// The door's screens take 80 columns and 24 rows; a caller whose window is smaller (as the
+// client told) is told so once, and the call goes on.
+void TellOfASmallWindow(Door& door, const platform::CallerTerminal& terminal) {
+  constexpr int kColumns = 80, kRows = 24;
+  const bool narrow = terminal.columns > 0 && terminal.columns < kColumns;
+  const bool short_ = terminal.rows > 0 && terminal.rows < kRows;
+  if (!narrow && !short_) return;
+  door.WriteLn("");
+  door.WriteLn(" Your window is " + std::to_string(terminal.columns) + " x " +
+               std::to_string(terminal.rows) + "; this door needs " + std::to_string(kColumns) +
+               " x " + std::to_string(kRows) + ".");
 }
 
 void SayGoodbye(Door& door, Config& config) {
@@ -136,6 +155,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     platform.console.WriteLn(" " + UsageText() + " ");
     return EndBeforeTheLine(door, config, UsageText());
   }
+  if (commandLine->telnet) platform.lines.ServeTelnet();
   if (commandLine->sysopWatches) platform.lines.SysopWatches();
   const std::vector<std::string>& names = commandLine->names;
   if (!names.empty()) {
@@ -221,7 +241,11 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
       });
       platform.monitor.Offer();
     }
-    if (!door.Local) ChooseCallerCharset(door, config);
+    if (!door.Local) {
+      const platform::CallerTerminal& terminal = door.LearnCallerTerminal();
+      ChooseCallerCharset(door, config, terminal);
+      TellOfASmallWindow(door, terminal);
+    }
     door.PurgeInput();
     if (door.Online()) door.StartMinute = door.MinuteOfDay();
     door.UpdateStatusLine();

@@ -153,13 +153,13 @@ TEST_F(Startup, AnUnknownOptionOrAMissingValueGivesTheUsage) {
     EXPECT_EQ(RunTavdor(fresh.platform, args), 1) << args[0];
     std::string screen;
     for (int row = 1; row <= 25; ++row) screen += fresh.RowText(row) + "\n";
-    EXPECT_NE(screen.find(
-                  " Usage: TAVDOR [-D DROPFILE|FOLDER] [-N N] [-W [N]] [-S] or TAVDOR FIRST LAST "),
-              std::string::npos)
+    EXPECT_NE(
+        screen.find(" Usage: TAVDOR [-D PATH] [-N N] [-W [N]] [-T] [-S] or TAVDOR FIRST LAST "),
+        std::string::npos)
         << screen;
     EXPECT_EQ(fresh.errors.reports,
               std::vector<std::string>{
-                  "Usage: TAVDOR [-D DROPFILE|FOLDER] [-N N] [-W [N]] [-S] or TAVDOR FIRST LAST"});
+                  "Usage: TAVDOR [-D PATH] [-N N] [-W [N]] [-T] [-S] or TAVDOR FIRST LAST"});
   }
 }
 
@@ -546,4 +546,69 @@ TEST(RemoteStartup, TheLogOfCallsFollowsTheSettingAndNeverStopsACall) {
         [](const std::string& r) { return r.find("log of calls") != std::string::npos; });
     EXPECT_EQ(complaints, c.failing ? 1u : 0u);
   }
+}
+
+// What the caller's telnet client told of its terminal, as the line gives it: the type of a
+// BBS terminal means code page 437 without asking, any other type asks as before, and a
+// window smaller than the door's screens is told of once, before the ANSI question.
+TEST(RemoteStartup, WhatTheTelnetClientToldComesBeforeTheQuestions) {
+  struct Case {
+    const char* what;
+    std::string line19, type;
+    int columns, rows;
+    bool asked, utf8, toldOfTheWindow;
+  } cases[] = {
+      {"a BBS terminal", "", "ANSI-BBS", 80, 25, false, false, false},
+      {"SyncTERM, narrow", "AUTO", "syncterm", 64, 25, false, false, true},
+      {"xterm, short", "", "xterm-256color", 132, 20, true, true, true},
+      {"no type, no window", "", "", 0, 0, true, true, false},
+      {"line 19 holds over the type", "UTF-8", "ansi", 80, 24, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteCall call(c.line19, "\x1b[1;2R");  // a UTF-8 terminal, if asked
+    call.fake.lines.callerTerminal = {true, c.type, c.columns, c.rows};
+    EXPECT_EQ(call.Run(), 0);
+    EXPECT_EQ(call.Sent("\x1b[6n"), c.asked);
+    EXPECT_TRUE(call.Answered());
+    EXPECT_EQ(call.Sent("╥─┐"), c.utf8);
+    const std::string notice = " Your window is " + std::to_string(c.columns) + " x " +
+                               std::to_string(c.rows) + "; this door needs 80 x 24.";
+    const size_t at = call.Line().sent.find(notice);
+    EXPECT_EQ(at != std::string::npos, c.toldOfTheWindow);
+    if (c.toldOfTheWindow) {
+      EXPECT_LT(at, call.Line().sent.find("(Y/n)"));
+      EXPECT_EQ(call.Line().sent.find(notice, at + 1), std::string::npos) << "once";
+    }
+    EXPECT_EQ(call.fake.lines.telnetServed, false) << "no -T";
+  }
+}
+
+// A client that leaves the door's offers unanswered holds the call half a second at the most;
+// one that answers lets it go on at once; -T reaches the line before its port opens.
+TEST(RemoteStartup, TheWaitForTheClientsAnswersIsBounded) {
+  auto probeAt = [](bool settles, int64_t settleAt, std::vector<std::string> args) {
+    RemoteCall call("", "\x1b[1;2R");
+    call.fake.lines.callerTerminal.settled = false;
+    int64_t asked = -1;
+    auto poll = call.Line().onPoll;
+    call.Line().onPoll = [&] {
+      if (settles && call.fake.clock.SteadyMs() >= settleAt) {
+        call.fake.lines.callerTerminal.settled = true;
+      }
+      if (asked < 0 && call.Sent("\x1b[6n")) asked = call.fake.clock.SteadyMs();
+      poll();
+    };
+    EXPECT_EQ(RunTavdor(call.platform, args), 0);
+    EXPECT_TRUE(call.Answered());
+    EXPECT_EQ(call.fake.lines.telnetServed, !args.empty());
+    return asked;
+  };
+  const int64_t atOnce = probeAt(true, 0, {});
+  const int64_t later = probeAt(true, 120, {"-T"});
+  const int64_t never = probeAt(false, 0, {"-t"});
+  EXPECT_GE(later - atOnce, 115);
+  EXPECT_LE(later - atOnce, 130);
+  EXPECT_GE(never - atOnce, 495);
+  EXPECT_LE(never - atOnce, 515);
 }

@@ -4,7 +4,7 @@
 
 #include "game/shell/banners.h"
 
-void TitleScreen(Door& door) {
+void TitleScreen(Door& door, bool league) {
   const std::string indent(14, ' ');
   door.PurgeInput();
   door.SetColor(15, 0);
@@ -32,6 +32,12 @@ void TitleScreen(Door& door) {
   door.Write(" [R]  Rankings");
   door.SetColor(15, 0);
   door.WriteLn("");
+  if (league) {
+    door.SetColor(10, 0);
+    door.Write(" [L]  League Champions");
+    door.SetColor(15, 0);
+    door.WriteLn("");
+  }
   door.SetColor(14, 0);
   door.WriteLn(" [I]  Instructions");
   door.SetColor(12, 0);

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "config/scratch_folder.h"
+#include "config/config_test_support.h"
 #include "platform/fake_platform.h"
 #include "platform/text_file.h"
 

@@ -1,0 +1,190 @@
+#include "game/play/wait_game_key.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr uint8_t kBel = 7;
+constexpr uint8_t kF1Scan = ';';   // 3Bh
+constexpr uint8_t kF10Scan = 'D';  // 44h
+// More bytes than the receive ring holds can't be "already waiting": reading away a
+// sequence's tail stops there, so a caller's flood can't hold the wait.
+constexpr int kMaxSequenceTail = 128;
+
+struct Translation {
+  uint8_t from, to;
+};
+
+// ESC [ A/B/C/D of ANSI terminals (up, down, right, left) and the PC's up (48h "H") and
+// down (50h "P") scan codes; the PC's left and right (4Bh, 4Dh) already read as K and M.
+constexpr Translation kSequenceKeys[] = {
+    {'A', kKeyRight}, {'B', kKeyLeft}, {'C', kKeyRight},
+    {'D', kKeyLeft},  {'H', kKeyLeft}, {'P', kKeyRight},
+};
+
+constexpr Translation kKeypadKeys[] = {
+    {'2', kKeyRight}, {'6', kKeyRight}, {'4', kKeyLeft}, {'8', kKeyLeft}};
+
+template <size_t N>
+constexpr std::array<uint8_t, 256> TranslationTable(const Translation (&rows)[N]) {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(c);
+  for (const Translation& t : rows) table[t.from] = t.to;
+  return table;
+}
+
+constexpr std::array<uint8_t, 256> kSequenceTable = TranslationTable(kSequenceKeys);
+constexpr std::array<uint8_t, 256> kKeypadTable = TranslationTable(kKeypadKeys);
+
+uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch; }
+
+bool Playing(Door& door) { return door.Online() && !door.Aborted; }
+
+// The wait's own inactivity rule: it counts changes of the clock's minute text since the wait
+// began; keys outside the allowed set don't reset it.
+class GameKeyWatch {
+ public:
+  explicit GameKeyWatch(Door& door) : door_(door), last_(door.TimeOfDayText()) {}
+
+  void Step() {
+    const std::string now = door_.TimeOfDayText();
+    if (now == last_) return;
+    platform::TextConsole& console = door_.Console();
+    const int x = console.WhereX();
+    const int y = console.WhereY();
+    door_.GotoXY(2, 2);
+    door_.ShowMinutesLeft();
+    door_.UpdateStatusLine();
+    door_.GotoXY(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+    last_ = now;
+    ++count_;
+    if (count_ > 3) {
+      door_.SendRemote(std::string(1, kBel));
+      door_.GotoXY(35, 24);
+      door_.SetColor(15, 0);
+      door_.Write(" Inactivity Warning !!!");
+      door_.SendRemote(std::string(1, kBel));
+    }
+    if (count_ > 4) door_.Aborted = true;
+  }
+
+ private:
+  Door& door_;
+  std::string last_;
+  int count_ = 0;
+};
+
+// Where the prompt's keys come from. The local keyboard's read waits for a key; the line's
+// read takes what is there, 0 when nothing is.
+class KeySource {
+ public:
+  KeySource(Door& door, bool local) : door_(door), local_(local) {}
+  bool Local() const { return local_; }
+  bool Waiting() { return local_ ? door_.LocalKeyPressed() : door_.KeyWaiting(); }
+  uint8_t Read() {
+    if (!local_) return door_.ReadAnyKey();
+    // On the sysop's own turn in a remote call the caller may hang up meanwhile: that ends
+    // the wait (0), or the door would hold the lost call until the sysop's next key.
+    if (!door_.Local) {
+      while (!door_.LocalKeyPressed()) {
+        if (!Playing(door_)) return 0;
+        door_.Idle();
+      }
+    }
+    return door_.ReadLocalKey();
+  }
+  // A byte inside a key sequence: upper-cased only from the local keyboard.
+  uint8_t ReadInSequence() { return local_ ? Upper(Read()) : Read(); }
+
+ private:
+  Door& door_;
+  bool local_;
+};
+
+// The rest of a key sequence that began with ESC or 0; returns its key. The waits inside keep
+// the time check and the inactivity rule going and end with the call, so a lone ESC from the
+// caller never holds the prompt.
+uint8_t ReadSequence(Door& door, KeySource& source, GameKeyWatch& watch) {
+  auto keepGoing = [&] {
+    door.CheckTime();
+    watch.Step();
+    return Playing(door);
+  };
+  door.Pause(10);
+  uint8_t last = source.ReadInSequence();
+  door.Pause(10);
+  while (last == 0 && keepGoing()) {
+    door.Idle();
+    last = source.ReadInSequence();
+  }
+  while (last == '[' && keepGoing()) last = source.ReadInSequence();
+  door.Pause(10);
+  for (int n = 0; n < kMaxSequenceTail && source.Waiting(); ++n) last = Upper(source.Read());
+  // F1 asks for the chat only from the sysop's keyboard: a caller who sends ESC ";" must not
+  // pull the door into a chat that only the sysop can end.
+  if (last == kF1Scan && source.Local()) door.ChatRequested = true;
+  return SequenceKey(last);
+}
+
+}  // namespace
+
+uint8_t SequenceKey(uint8_t last) { return kSequenceTable[last]; }
+
+uint8_t KeypadKey(uint8_t key) { return kKeypadTable[key]; }
+
+uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed, GamePrompt prompt) {
+  const bool letters = prompt == GamePrompt::kLetters;
+  const bool sysopsTurn = game.SideToMove == -1 && !game.Player2.IsComputer;
+  KeySource source(door, door.Local || sysopsTurn);
+  GameKeyWatch watch(door);
+  if (!Playing(door)) return 0;
+
+  uint8_t key = 0;
+  for (;;) {
+    bool read = false;
+    door.CheckTime();
+    // The sysop's keys during the caller's wait: an allowed key other than Enter answers for
+    // the caller, a function key acts on the call. On the sysop's own turn the keyboard read
+    // below takes every key.
+    if (!door.Local && !source.Local() && door.LocalKeyPressed()) {
+      read = true;
+      const uint8_t ch = door.ReadLocalKey();
+      if (allowed[ch] && ch != kKeyEnter) {
+        key = ch;
+      } else if (ch == 0) {
+        door.HandleSysopKey();
+      } else {
+        door.ShowKeyHelp();
+      }
+    }
+    watch.Step();
+    if (letters && !source.Local() && source.Waiting()) {
+      read = true;
+      key = Upper(door.ReadLetterKey());
+    } else if (source.Local() || source.Waiting()) {
+      read = true;
+      key = Upper(source.Read());
+      if (key == 0 || key == kKeyEsc) {
+        key = ReadSequence(door, source, watch);
+        // The local keyboard's extended keys (F1 asked for the chat above) are no letters.
+        if (letters) key = 0;
+      }
+      if (!letters) key = KeypadKey(key);
+    }
+    if (allowed[key] || !Playing(door)) break;
+    if (!read) door.Idle();
+  }
+
+  if (!door.Local) {
+    uint8_t last = 0;
+    bool any = false;
+    while (door.LocalKeyPressed()) {
+      last = door.ReadLocalKey();
+      any = true;
+    }
+    if (any && last == kF1Scan) door.ChatRequested = true;
+    if (any && last == kF10Scan) door.Aborted = true;
+  }
+  return key;
+}
