@@ -612,3 +612,36 @@ TEST(RemoteStartup, TheWaitForTheClientsAnswersIsBounded) {
   EXPECT_GE(never - atOnce, 495);
   EXPECT_LE(never - atOnce, 515);
 }
+
+// How a remote call ended, as the log's last line says: each way out names itself.
+TEST(RemoteStartup, TheLogSaysHowTheCallEnded) {
+  struct Case {
+    const char* what;
+    std::function<void(RemoteCall&)> atTheMenu;  // once, when the menu first waits
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"the caller quits", [](RemoteCall& c) { c.Line().Type("q"); }, "quit"},
+      {"the caller hangs up", [](RemoteCall& c) { c.Line().HangUp(); }, "hang-up"},
+      {"the sysop's F10", [](RemoteCall& c) { c.fake.keyboard.Extended(platform::scan::kF10); },
+       "put out by the sysop (F10)"},
+      {"the caller's time runs out", [](RemoteCall& c) { c.fake.clock.Advance(3 * 3600 * 1000); },
+       "time-out"},
+      {"nobody presses a key", [](RemoteCall&) {}, "inactivity"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteCall call("CP437", "");
+    bool done = false;
+    auto answers = call.Line().onPoll;
+    call.Line().onPoll = [&] {
+      if (!call.Sent("Selection? =>")) return answers();
+      if (!done) c.atTheMenu(call);
+      done = true;
+    };
+    EXPECT_EQ(call.Run(), 0);
+    ASSERT_FALSE(call.fake.callLog.entries.empty());
+    const std::string last = call.fake.callLog.entries.back().line;
+    EXPECT_NE(last.find(": call end: " + c.reason + ", after "), std::string::npos) << last;
+  }
+}
