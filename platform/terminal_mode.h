@@ -41,8 +41,8 @@ class TerminalMode {
 };
 
 // Restores the active terminal's saved modes and undoes our settings, ending with the
-// farewell rows set (else a line feed); async-signal-safe. The terminal stays registered, so that a job-control stop can
-// restore it and Reenter take it back.
+// farewell rows set (else a line feed); async-signal-safe. The terminal stays registered, so that a
+// job-control stop can restore it and Reenter take it back.
 void RestoreActiveTerminal();
 
 // The bytes that erase eraseRow and put the cursor at the start of cursorRow (0: neither);

@@ -1,8 +1,9 @@
 #pragma once
 // Installs the door: asks for the folder that holds its files and the folder to put them in,
 // creates the target when it is missing, copies the files one by one (Escape stops between
-// two files; a TAVDOR.CFG already in the target is kept, a message box says so) and makes the target the current folder, so that the configuration editor next
-// works on the installed copy. The screen is given back as it was found.
+// two files; a TAVDOR.CFG already in the target is kept, a message box says so) and makes the
+// target the current folder, so that the configuration editor next works on the installed copy. The
+// screen is given back as it was found.
 #include <array>
 #include <string>
 

@@ -99,8 +99,8 @@ TEST_F(ConsoleMessagesE2eTest, HelpAndVersionAnswerOnStandardOutput) {
     std::vector<std::string> pieces;  // what the answer holds
   };
   // The usage line first, then a line of its own for each option and the local form.
-  const std::vector<std::string> tavdorHelp = {"Usage: TAVDOR ", "\n  -D PATH ",
-                                               "\n  -W [N] ", "\n  FIRST LAST ", "TAVDOR.DOC"};
+  const std::vector<std::string> tavdorHelp = {"Usage: TAVDOR ", "\n  -D PATH ", "\n  -W [N] ",
+                                               "\n  FIRST LAST ", "TAVDOR.DOC"};
   const std::vector<std::string> setupHelp = {"Usage: setup", "\n  Install ", "TAVCFG.DOC tells"};
   const Case cases[] = {
       {"TAVDOR", "--help", tavdorHelp},
