@@ -13,6 +13,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(TAVDOR_DIST_PATH ${CPACK_PACKAGING_INSTALL_PREFIX}/${TAVDOR_DIST_DIR})
 
 install(TARGETS TAVDOR setup RUNTIME DESTINATION ${TAVDOR_DIST_DIR})
+# The league program beside them: a league's cron line runs it in the door's folder.
+install(TARGETS TAVLEAG RUNTIME DESTINATION ${TAVDOR_DIST_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/dist/ANSI.EMU ${CMAKE_BINARY_DIR}/dist/TAVDOR.CFG
               ${CMAKE_SOURCE_DIR}/docs/TAVDOR.DOC ${CMAKE_SOURCE_DIR}/docs/TAVCFG.DOC
         DESTINATION ${TAVDOR_DIST_DIR})
@@ -42,6 +44,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/running-fro
               ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
         DESTINATION ${TAVDOR_DOC_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tavdor.socket ${CMAKE_SOURCE_DIR}/packaging/tavdor@.service
+              ${CMAKE_SOURCE_DIR}/docs/TAVLEAG.SMP
         DESTINATION ${TAVDOR_DOC_DIR}/examples)
 
 set(CPACK_PACKAGE_NAME tavdor)

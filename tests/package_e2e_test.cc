@@ -89,6 +89,7 @@ TEST(PackageE2eTest, InstallFromThePackageAndPlayToTheMenu) {
   ASSERT_EQ(RunCommand("dpkg-deb -x " + deb + " " + root, output), 0) << output;
   for (const char* path :
        {"/usr/bin/tavdor-setup", "/usr/libexec/tavdor/TAVDOR", "/usr/libexec/tavdor/setup",
+        "/usr/libexec/tavdor/TAVLEAG", "/usr/share/doc/tavdor/examples/TAVLEAG.SMP",
         "/usr/share/man/man6/tavdor.6.gz", "/usr/share/man/man6/tavdor-setup.6.gz",
         "/usr/share/doc/tavdor/examples/tavdor.socket",
         "/usr/share/doc/tavdor/examples/tavdor@.service", "/usr/share/doc/tavdor/copyright"}) {
