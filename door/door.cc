@@ -45,6 +45,7 @@ void Door::BeginCall() {
   StartMinute = MinuteOfDay();
   TimeLimit = 5;
   EndReason.clear();
+  unwritable_.clear();
   callStartMs_ = platform_.clock.SteadyMs();
 }
 

@@ -5,6 +5,7 @@
 // chat. Its operations are spread over the door_*.cc files by concern.
 #include <bitset>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -143,8 +144,20 @@ class Door {
   // One line of the log of calls: the local time (ISO 8601), the node, the caller and the
   // event. A log that cannot be written costs its lines only, said once to the BBS's log.
   void LogEvent(std::string_view event);
+  // The call's first line ("call start, " and how the line is bound); from then on a signal
+  // that ends the program at once leaves the call's last line all the same.
+  void LogCallStart(std::string_view line);
+  // The call's last line: how it ended (EndReason) and how long it lasted.
+  void LogCallEnd();
+  // A file the call could not write (the rankings file, its lock, the monitor's folder) and
+  // why, as "cannot write PATH: reason": one line for each file the first time, the call
+  // goes on.
+  void LogUnwritable(const std::string& file, std::string_view problem);
   // Notes why the call ends, unless a reason was noted already.
   void NoteEnd(std::string_view reason);
+  // Why a call whose line is gone ended: a signal other than the BBS's SIGHUP names itself
+  // ("signal SIGTERM"); the line dropping or a SIGHUP is a "hang-up".
+  std::string LineGoneReason();
   // Whole minutes and seconds since the call began, as "12m05s".
   std::string CallLength();
 
@@ -177,6 +190,10 @@ class Door {
   void SendLine(uint8_t ch);
   // The next byte from the line, 0 when none is there.
   uint8_t ReadLineByte();
+  // What follows the time in each line of the log ("node 3 Jane Caller: ").
+  std::string LogLineHead();
+  // Makes the platform ready to log the call's end should a signal end the program at once.
+  void ArmEndBySignal(int utcOffsetMinutes);
 
   platform::Platform& platform_;
   AnsiScreen& screen_;
@@ -188,6 +205,8 @@ class Door {
   int pending_ = -1;  // a byte taken from the line and not yet read, or -1
   int64_t callStartMs_ = 0;
   bool logFailed_ = false;
+  bool endBySignalReady_ = false;
+  std::set<std::string> unwritable_;  // the files of the call's LogUnwritable lines
   platform::CallStatus status_;  // as the status line last showed it
 };
 

@@ -29,16 +29,52 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-void Door::LogEvent(std::string_view event) {
-  if (LogPath.empty()) return;
+// "node 3 Jane Caller: ", what follows the time in every line.
+std::string Door::LogLineHead() {
   const std::string node = NodeNumber > 0 ? std::to_string(NodeNumber) : "-";
   std::string caller = UserName;
   while (!caller.empty() && caller.back() == ' ') caller.pop_back();
-  const std::string line = Iso8601(platform_.clock.Now()) + " node " + node + " " +
-                           (caller.empty() ? "-" : OneLine(caller)) + ": " + OneLine(event);
+  return "node " + node + " " + (caller.empty() ? "-" : OneLine(caller)) + ": ";
+}
+
+void Door::LogEvent(std::string_view event) {
+  if (LogPath.empty()) return;
+  const platform::DateTime now = platform_.clock.Now();
+  const std::string line = Iso8601(now) + " " + LogLineHead() + OneLine(event);
+  // The line a signal would leave keeps the local time's offset of now (summer time).
+  if (endBySignalReady_) ArmEndBySignal(now.utcOffsetMinutes);
   if (platform_.callLog.Append(LogPath, line) || logFailed_) return;
   logFailed_ = true;
   platform_.errors.Report("TAVDOR: the log of calls " + LogPath + " cannot be written");
+}
+
+void Door::ArmEndBySignal(int utcOffsetMinutes) {
+  endBySignalReady_ = !LogPath.empty();
+  if (!endBySignalReady_) return;
+  platform_.callLog.PrepareEndBySignal(LogPath, LogLineHead() + "call end: ",
+                                       platform_.clock.SteadyMs() - callStartMs_,
+                                       utcOffsetMinutes);
+}
+
+void Door::LogCallStart(std::string_view line) {
+  LogEvent("call start, " + std::string(line));
+  ArmEndBySignal(platform_.clock.Now().utcOffsetMinutes);
+}
+
+void Door::LogCallEnd() {
+  if (endBySignalReady_) platform_.callLog.PrepareEndBySignal("", "", 0, 0);
+  endBySignalReady_ = false;
+  LogEvent("call end: " + EndReason + ", after " + CallLength());
+}
+
+std::string Door::LineGoneReason() {
+  const std::string sig = platform_.callLog.EndingSignal();
+  return sig.empty() ? "hang-up" : "signal " + sig;
+}
+
+void Door::LogUnwritable(const std::string& file, std::string_view problem) {
+  if (!unwritable_.insert(file).second) return;
+  LogEvent(problem);
 }
 
 void Door::NoteEnd(std::string_view reason) {

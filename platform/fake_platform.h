@@ -270,6 +270,19 @@ class FakeCallLog : public CallLog {
     entries.push_back({std::string(path), std::string(line)});
     return true;
   }
+  // The signal a test says ended the call, and the line made ready for one that ends the
+  // program at once (empty path: none).
+  std::string endingSignal;
+  std::string EndingSignal() override { return endingSignal; }
+  struct SignalLine {
+    std::string path, head;
+    int64_t msIntoCall = 0;
+    int utcOffsetMinutes = 0;
+  } signalLine;
+  void PrepareEndBySignal(std::string_view path, std::string_view head, int64_t msIntoCall,
+                          int utcOffsetMinutes) override {
+    signalLine = {std::string(path), std::string(head), msIntoCall, utcOffsetMinutes};
+  }
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
     for (const Entry& e : entries) lines.push_back(e.line);

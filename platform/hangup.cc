@@ -13,6 +13,7 @@ namespace {
 
 volatile std::sig_atomic_t callerGone = 0;
 volatile std::sig_atomic_t sighup = 0;
+volatile std::sig_atomic_t endingSignal = 0;
 int wakeRead = -1;
 int wakeWrite = -1;
 
@@ -37,6 +38,7 @@ bool HangupSignalled() {
     const std::function<bool()>& check = TerminalCheck();
     if (check && check()) {
       sighup = 0;  // the sysop's terminal went away, not the caller
+      if (endingSignal == SIGHUP) endingSignal = 0;
     } else {
       callerGone = 1;
     }
@@ -49,7 +51,15 @@ void SignalHangup() {
   Wake();
 }
 
+void SignalEndedBy(int sig) {
+  if (callerGone == 0 && sighup == 0 && endingSignal == 0) endingSignal = sig;
+  SignalHangup();
+}
+
+int EndingSignal() { return endingSignal == SIGHUP ? 0 : endingSignal; }
+
 void SignalSighup() {
+  if (callerGone == 0 && endingSignal == 0) endingSignal = SIGHUP;
   sighup = 1;
   Wake();
 }
@@ -76,6 +86,7 @@ void SetTerminalHangupCheck(std::function<bool()> check) { TerminalCheck() = std
 void ClearHangupForTest() {
   callerGone = 0;
   sighup = 0;
+  endingSignal = 0;
   DrainHangupWake();
 }
 

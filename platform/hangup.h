@@ -13,6 +13,12 @@ namespace platform {
 bool HangupSignalled();
 void SignalHangup();  // the caller is gone (SIGTERM, or the line found it); signal-safe
 void SignalSighup();  // a SIGHUP arrived; signal-safe
+// A signal other than SIGHUP ends the call as a hang-up does (SIGTERM); signal-safe.
+void SignalEndedBy(int sig);
+// The signal that ended the call, when the first thing that ended it was a signal other than
+// the BBS's SIGHUP; 0 after a SIGHUP, a line that found its caller gone, or while the call
+// goes on.
+int EndingSignal();
 // True when a SIGHUP that arrived is the sysop's terminal closing rather than the caller.
 void SetTerminalHangupCheck(std::function<bool()> check);
 void ClearHangupForTest();

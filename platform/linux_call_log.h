@@ -10,6 +10,9 @@ namespace platform {
 class LinuxCallLog : public CallLog {
  public:
   bool Append(std::string_view path, std::string_view line) override;
+  std::string EndingSignal() override;
+  void PrepareEndBySignal(std::string_view path, std::string_view head, int64_t msIntoCall,
+                          int utcOffsetMinutes) override;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/hangup.h"
+#include "platform/signal_end_line.h"
 #include "platform/socket_cleanup.h"
 #include "platform/terminal_mode.h"
 
@@ -33,7 +34,7 @@ void OnHangup(int sig) {
   if (sig == SIGHUP) {
     SignalSighup();
   } else {
-    SignalHangup();
+    SignalEndedBy(sig);
   }
 }
 void OnResize(int) { resized = 1; }
@@ -48,6 +49,7 @@ void OnContinue(int) {
 void OnFatal(int sig) {
   RestoreActiveTerminal();
   RemoveSocketNow();
+  WriteSignalEndLine(sig);
   ::raise(sig);
 }
 

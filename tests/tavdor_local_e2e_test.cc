@@ -126,7 +126,8 @@ TEST_F(TavdorLocalE2eTest, EveryWayOfEndingLeavesTheTerminalAndTheLog) {
       {"quit", [](e2e::PtyProgram& p) { p.Send("q"); }, "call end: quit, after "},
       {"F10", [](e2e::PtyProgram& p) { p.Send("\x1b[21~"); },
        "call end: put out by the sysop (F10), after "},
-      {"SIGTERM", [](e2e::PtyProgram& p) { p.Signal(SIGTERM); }, "call end: hang-up, after "},
+      {"SIGTERM", [](e2e::PtyProgram& p) { p.Signal(SIGTERM); },
+       "call end: signal SIGTERM, after "},
       {"SIGHUP", [](e2e::PtyProgram& p) { p.Signal(SIGHUP); }, "call end: hang-up, after "},
   };
   for (const Case& c : cases) {

@@ -217,13 +217,13 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     platform.exitChain.Install([&door, endLogged, previous = platform.exitChain.Current()] {
       if (!*endLogged) {
         *endLogged = true;
-        door.NoteEnd("hang-up");
-        door.LogEvent("call end: " + door.EndReason + ", after " + door.CallLength());
+        door.NoteEnd(door.LineGoneReason());
+        door.LogCallEnd();
       }
       if (previous) previous();
     });
-    door.LogEvent("call start, " + (door.Local ? std::string("local game at the console")
-                                               : platform.lines.LineDescription(config.ComPort)));
+    door.LogCallStart(door.Local ? std::string("local game at the console")
+                                 : platform.lines.LineDescription(config.ComPort));
   }
 
   game.LeaveGame = false;
@@ -261,14 +261,14 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     door.DiscardLocalKeys();
   }
   if (!door.Online()) {
-    door.NoteEnd("hang-up");
+    door.NoteEnd(door.LineGoneReason());
     platform.console.WriteLn(" No Carrier Detected ");
     door.Pause(500);
   }
   door.NoteEnd("quit");
   if (callStarted && !*endLogged) {
     *endLogged = true;
-    door.LogEvent("call end: " + door.EndReason + ", after " + door.CallLength());
+    door.LogCallEnd();
   }
   door.SetColor(7, 0);
   door.Write(" ");
