@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "codec/utf8_decoder.h"
+#include "codec/utf8_encoder.h"
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
 #include "door/emulation_record.h"
-#include "codec/utf8_decoder.h"
-#include "codec/utf8_encoder.h"
 #include "platform/platform.h"
 
 // A set of the 256 character values, for the keys a menu accepts.
@@ -207,7 +207,7 @@ class Door {
   bool logFailed_ = false;
   bool endBySignalReady_ = false;
   std::set<std::string> unwritable_;  // the files of the call's LogUnwritable lines
-  platform::CallStatus status_;  // as the status line last showed it
+  platform::CallStatus status_;       // as the status line last showed it
 };
 
 // What the caller does while this lives; afterwards what the caller did before.

@@ -52,8 +52,7 @@ void Door::ArmEndBySignal(int utcOffsetMinutes) {
   endBySignalReady_ = !LogPath.empty();
   if (!endBySignalReady_) return;
   platform_.callLog.PrepareEndBySignal(LogPath, LogLineHead() + "call end: ",
-                                       platform_.clock.SteadyMs() - callStartMs_,
-                                       utcOffsetMinutes);
+                                       platform_.clock.SteadyMs() - callStartMs_, utcOffsetMinutes);
 }
 
 void Door::LogCallStart(std::string_view line) {

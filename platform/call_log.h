@@ -22,8 +22,8 @@ class CallLog {
   // leaves in the log at path: the time, then head (up to the reason), then "signal SIGINT,
   // after 1m05s". msIntoCall: how long the call has lasted now; the local time's offset from
   // UTC. An empty path takes the line back.
-  virtual void PrepareEndBySignal(std::string_view path, std::string_view head,
-                                  int64_t msIntoCall, int utcOffsetMinutes) {
+  virtual void PrepareEndBySignal(std::string_view path, std::string_view head, int64_t msIntoCall,
+                                  int utcOffsetMinutes) {
     (void)path, (void)head, (void)msIntoCall, (void)utcOffsetMinutes;
   }
 };

@@ -33,13 +33,13 @@ struct Names {
   const char* name;
 };
 constexpr Names kNames[] = {
-    {SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},       {SIGQUIT, "SIGQUIT"},   {SIGILL, "SIGILL"},
-    {SIGTRAP, "SIGTRAP"}, {SIGABRT, "SIGABRT"},     {SIGBUS, "SIGBUS"},     {SIGFPE, "SIGFPE"},
-    {SIGKILL, "SIGKILL"}, {SIGUSR1, "SIGUSR1"},     {SIGSEGV, "SIGSEGV"},   {SIGUSR2, "SIGUSR2"},
-    {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"},     {SIGTERM, "SIGTERM"},   {SIGSTKFLT, "SIGSTKFLT"},
-    {SIGCHLD, "SIGCHLD"}, {SIGCONT, "SIGCONT"},     {SIGSTOP, "SIGSTOP"},   {SIGTSTP, "SIGTSTP"},
-    {SIGTTIN, "SIGTTIN"}, {SIGTTOU, "SIGTTOU"},     {SIGURG, "SIGURG"},     {SIGXCPU, "SIGXCPU"},
-    {SIGXFSZ, "SIGXFSZ"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"},   {SIGWINCH, "SIGWINCH"},
+    {SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},       {SIGQUIT, "SIGQUIT"}, {SIGILL, "SIGILL"},
+    {SIGTRAP, "SIGTRAP"}, {SIGABRT, "SIGABRT"},     {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},
+    {SIGKILL, "SIGKILL"}, {SIGUSR1, "SIGUSR1"},     {SIGSEGV, "SIGSEGV"}, {SIGUSR2, "SIGUSR2"},
+    {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"},     {SIGTERM, "SIGTERM"}, {SIGSTKFLT, "SIGSTKFLT"},
+    {SIGCHLD, "SIGCHLD"}, {SIGCONT, "SIGCONT"},     {SIGSTOP, "SIGSTOP"}, {SIGTSTP, "SIGTSTP"},
+    {SIGTTIN, "SIGTTIN"}, {SIGTTOU, "SIGTTOU"},     {SIGURG, "SIGURG"},   {SIGXCPU, "SIGXCPU"},
+    {SIGXFSZ, "SIGXFSZ"}, {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGWINCH, "SIGWINCH"},
     {SIGIO, "SIGIO"},     {SIGPWR, "SIGPWR"},       {SIGSYS, "SIGSYS"},
 };
 
@@ -72,7 +72,8 @@ void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
   days += 719468;
   const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
   const int64_t dayOfEra = days - era * 146097;
-  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const int64_t mp = (5 * dayOfYear + 2) / 153;
   day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
@@ -143,7 +144,8 @@ size_t FormatSignalEndLine(int sig, int64_t epochSeconds, int64_t monotonicMs, c
   o.Number(secondOfDay / 60 % 60, 2);
   o.Char(':');
   o.Number(secondOfDay % 60, 2);
-  const int offsetMinutes = (slot.utcOffsetSeconds < 0 ? -slot.utcOffsetSeconds : slot.utcOffsetSeconds) / 60;
+  const int offsetMinutes =
+      (slot.utcOffsetSeconds < 0 ? -slot.utcOffsetSeconds : slot.utcOffsetSeconds) / 60;
   o.Char(slot.utcOffsetSeconds < 0 ? '-' : '+');
   o.Number(offsetMinutes / 60, 2);
   o.Char(':');
@@ -154,7 +156,8 @@ size_t FormatSignalEndLine(int sig, int64_t epochSeconds, int64_t monotonicMs, c
   o.Put("signal ");
   o.Put(SignalName(sig, name));
   o.Put(", after ");
-  const int64_t lasted = monotonicMs > slot.callStartMs ? (monotonicMs - slot.callStartMs) / 1000 : 0;
+  const int64_t lasted =
+      monotonicMs > slot.callStartMs ? (monotonicMs - slot.callStartMs) / 1000 : 0;
   o.Number(lasted / 60, 1);
   o.Char('m');
   o.Number(lasted % 60, 2);
@@ -172,9 +175,8 @@ void WriteSignalEndLine(int sig) {
   ::clock_gettime(CLOCK_REALTIME, &wall);
   ::clock_gettime(CLOCK_MONOTONIC, &steady);
   char line[kHeadSize + 128];
-  const size_t size = FormatSignalEndLine(sig, wall.tv_sec,
-                                          steady.tv_sec * 1000LL + steady.tv_nsec / 1000000, line,
-                                          sizeof line);
+  const size_t size = FormatSignalEndLine(
+      sig, wall.tv_sec, steady.tv_sec * 1000LL + steady.tv_nsec / 1000000, line, sizeof line);
   // Readable by the door's group only, as the log made by a line of the call.
   const int fd = ::open(slots[at].path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0640);
   if (fd >= 0) {

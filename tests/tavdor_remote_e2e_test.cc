@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,59 @@ TEST_F(TavdorRemoteE2eTest, HangupSignalsEndTheRunLikeALostCarrier) {
     sysop.Signal(sig);
     ExpectCleanHangup(sysop);
     EXPECT_TRUE(Shows(sysop.Screen(), " No Carrier Detected ")) << sysop.Screen().Text();
+  }
+}
+
+// The log's last line says what ended the call: the line dropping or the BBS's SIGHUP is a
+// hang-up, any other signal names itself, both one that unwinds the run as a hang-up does
+// (SIGTERM) and one that ends the program at once (the rest, from outside).
+TEST_F(TavdorRemoteE2eTest, TheLogNamesTheSignalThatEndedTheCall) {
+  struct Case {
+    const char* what;
+    int sig;  // 0: the caller hangs up
+    std::string reason;
+    int termSignal;  // the signal the program ended by, 0 for an exit
+  };
+  const Case cases[] = {
+      {"the line drops", 0, "hang-up", 0},
+      {"SIGHUP", SIGHUP, "hang-up", 0},
+      {"SIGTERM", SIGTERM, "signal SIGTERM", 0},
+      {"SIGINT", SIGINT, "signal SIGINT", SIGINT},
+      {"SIGQUIT", SIGQUIT, "signal SIGQUIT", SIGQUIT},
+      {"SIGUSR1", SIGUSR1, "signal SIGUSR1", SIGUSR1},
+      {"SIGALRM", SIGALRM, "signal SIGALRM", SIGALRM},
+      {"SIGXCPU", SIGXCPU, "signal SIGXCPU", SIGXCPU},
+      {"SIGRTMIN+2", SIGRTMIN + 2, "signal SIGRTMIN+2", SIGRTMIN + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(folder / "TAVDOR.LOG");
+    Connection line = Connection::SocketPair();
+    Door32(line.door);
+    e2e::PtyProgram sysop(Remote());
+    line.ProgramStarted();
+    e2e::LineScreen caller(line.caller);
+    ReachMenu(caller);
+    if (c.sig == 0) {
+      line.HangUp();
+    } else {
+      sysop.Signal(c.sig);
+    }
+    ASSERT_TRUE(sysop.WaitForExit(kHangupMs)) << sysop.Screen().Text();
+    EXPECT_EQ(sysop.TermSignal(), c.termSignal);
+    EXPECT_TRUE(e2e::CookedModes(sysop.Modes()));
+    const std::string log = TempFolder::Read(folder / "TAVDOR.LOG");
+    const size_t start = log.find(" node 1 Jane Caller: call start, DOOR32 handle ");
+    EXPECT_NE(start, std::string::npos) << log;
+    // One end, the last line, in the form of every line: the time, the node, the caller.
+    EXPECT_TRUE(std::regex_search(
+        log,
+        std::regex("\n[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[+-][0-9]{2}:[0-9]{2}"
+                   " node 1 Jane Caller: call end: " +
+                   std::regex_replace(c.reason, std::regex("[+]"), "\\+") +
+                   ", after 0m[0-5][0-9]s\n$")))
+        << log;
+    EXPECT_EQ(log.find("call end"), log.rfind("call end")) << log;
   }
 }
 

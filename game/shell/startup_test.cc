@@ -628,20 +628,38 @@ TEST(RemoteStartup, TheLogSaysHowTheCallEnded) {
       {"the caller's time runs out", [](RemoteCall& c) { c.fake.clock.Advance(3 * 3600 * 1000); },
        "time-out"},
       {"nobody presses a key", [](RemoteCall&) {}, "inactivity"},
+      {"a signal ends it",
+       [](RemoteCall& c) {
+         c.fake.callLog.endingSignal = "SIGTERM";
+         c.Line().HangUp();
+       },
+       "signal SIGTERM"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RemoteCall call("CP437", "");
+    call.fake.clock.start = platform::DateTime{2027, 7, 3, 9, 4, 5, 0, -240};
     bool done = false;
+    platform::FakeCallLog::SignalLine readyAtTheMenu;
     auto answers = call.Line().onPoll;
     call.Line().onPoll = [&] {
       if (!call.Sent("Selection? =>")) return answers();
-      if (!done) c.atTheMenu(call);
+      if (!done) {
+        readyAtTheMenu = call.fake.callLog.signalLine;
+        c.atTheMenu(call);
+      }
       done = true;
     };
     EXPECT_EQ(call.Run(), 0);
     ASSERT_FALSE(call.fake.callLog.entries.empty());
     const std::string last = call.fake.callLog.entries.back().line;
     EXPECT_NE(last.find(": call end: " + c.reason + ", after "), std::string::npos) << last;
+    // While the call ran, the line a signal that ends the program at once would leave was
+    // ready, in the form of the others; the call's own end took it back.
+    EXPECT_EQ(readyAtTheMenu.path, "TAVDOR.LOG");
+    EXPECT_EQ(last.substr(last.find(' ') + 1).rfind(readyAtTheMenu.head, 0), 0u)
+        << readyAtTheMenu.head;
+    EXPECT_EQ(readyAtTheMenu.utcOffsetMinutes, -240);
+    EXPECT_EQ(call.fake.callLog.signalLine.path, "");
   }
 }
