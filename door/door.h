@@ -149,10 +149,10 @@ class Door {
   void LogCallStart(std::string_view line);
   // The call's last line: how it ended (EndReason) and how long it lasted.
   void LogCallEnd();
-  // A file the call could not write (the rankings file, its lock, the monitor's folder) and
-  // why, as "cannot write PATH: reason": one line for each file the first time, the call
-  // goes on.
-  void LogUnwritable(const std::string& file, std::string_view problem);
+  // A file the call could not write (the rankings file, its lock, the monitor's folder), the
+  // line naming it and why ("... cannot write PATH: reason"): logged the first time in the
+  // call, not again for the same file and reason; the call goes on.
+  void LogUnwritable(const std::string& problem);
   // Notes why the call ends, unless a reason was noted already.
   void NoteEnd(std::string_view reason);
   // Why a call whose line is gone ended: a signal other than the BBS's SIGHUP names itself
@@ -206,7 +206,7 @@ class Door {
   int64_t callStartMs_ = 0;
   bool logFailed_ = false;
   bool endBySignalReady_ = false;
-  std::set<std::string> unwritable_;  // the files of the call's LogUnwritable lines
+  std::set<std::string> unwritable_;  // the call's LogUnwritable lines so far
   platform::CallStatus status_;       // as the status line last showed it
 };
 

@@ -71,9 +71,8 @@ std::string Door::LineGoneReason() {
   return sig.empty() ? "hang-up" : "signal " + sig;
 }
 
-void Door::LogUnwritable(const std::string& file, std::string_view problem) {
-  if (!unwritable_.insert(file).second) return;
-  LogEvent(problem);
+void Door::LogUnwritable(const std::string& problem) {
+  if (unwritable_.insert(problem).second) LogEvent(problem);
 }
 
 void Door::NoteEnd(std::string_view reason) {

@@ -33,14 +33,19 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, const std::string& tempPath, std::string_view content) {
+bool ReplaceFile(const std::string& path, const std::string& tempPath, std::string_view content,
+                 std::string* failedPath) {
+  if (failedPath != nullptr) *failedPath = tempPath;
   const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   struct stat old;
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
+  if (ok && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+    ok = false;
+    if (failedPath != nullptr) *failedPath = path;
+  }
   if (!ok) {
     // Whatever reached the temporary file is of no use; leave it empty rather than half full.
     // The reason for the failure stays in errno for the caller's report.
@@ -55,9 +60,10 @@ bool ReplaceFile(const std::string& path, const std::string& tempPath, std::stri
   return true;
 }
 
-void CreateFileIfMissing(const std::string& path) {
+bool CreateFileIfMissing(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) ::close(fd);
+  if (fd < 0) return errno == EEXIST;
+  return ::close(fd) == 0;
 }
 
 bool WriteEmptyFile(const std::string& path) {

@@ -24,6 +24,9 @@ class CallMonitor {
   virtual ~CallMonitor() = default;
   // The remote call has its line: from now on until the program ends a monitor may watch.
   virtual void Offer() = 0;
+  // Why the console could not be offered, as a line for the log of calls ("cannot make the
+  // sysop's monitor's folder PATH: reason"); empty when it was, or has not been tried.
+  virtual std::string OfferProblem() const { return {}; }
   // Kept for a monitor's question; nothing is sent for it.
   virtual void Report(const CallStatus& status) = 0;
   // Called with true when a monitor attaches, false when it leaves; nullptr for no one.

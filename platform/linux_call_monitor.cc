@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/monitor_folder.h"
 #include "platform/socket_cleanup.h"
@@ -61,28 +62,33 @@ void LinuxCallMonitor::Offer() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const OpenFolder folder = OpenNodeFolder(door, runtime);
   folderFd_ = folder.fd;
-  if (folderFd_ < 0) return;
-  name_ = NodeSocketName(static_cast<uint32_t>(::getpid()));
-  const auto address = SocketAddress(folderFd_, folder.path, name_);
-  listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (!address || listenFd_ < 0) {
-    End();
+  if (folderFd_ < 0) {
+    // The folder tried last, the door folder's own, is the one a sysop can put right.
+    problem_ = "cannot make the sysop's monitor's folder " + NodeFolders(door, runtime).back() +
+               ": " + std::strerror(errno);
     return;
   }
+  name_ = NodeSocketName(static_cast<uint32_t>(::getpid()));
+  const std::string socketPath = folder.path + "/" + name_;
+  auto fail = [this, &socketPath] {
+    problem_ =
+        "cannot make the sysop's monitor's socket " + socketPath + ": " + std::strerror(errno);
+    End();
+  };
+  const auto address = SocketAddress(folderFd_, folder.path, name_);
+  listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (!address) errno = ENAMETOOLONG;
+  if (!address || listenFd_ < 0) return fail();
   // A socket of this name is an ended door's whose process number we now have.
   ::unlinkat(folderFd_, name_.c_str(), 0);
   const mode_t mask = ::umask(0177);  // the socket is made 0600
   const bool bound =
       ::bind(listenFd_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
   ::umask(mask);
-  if (!bound) {
-    End();
-    return;
-  }
+  if (!bound) return fail();
   RemoveSocketOnSignal(folderFd_, name_);
   if (::fchmodat(folderFd_, name_.c_str(), 0600, 0) != 0 || ::listen(listenFd_, kBacklog) != 0) {
-    End();
-    return;
+    return fail();
   }
   waits_.Add(this);
   waits_.Add(&node_);

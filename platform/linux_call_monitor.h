@@ -26,6 +26,7 @@ class LinuxCallMonitor : public CallMonitor, public WaitSource {
   LinuxCallMonitor& operator=(const LinuxCallMonitor&) = delete;
 
   void Offer() override;
+  std::string OfferProblem() const override { return problem_; }
   void Report(const CallStatus& status) override { node_.Report(status); }
   void OnWatchChange(std::function<void(bool)> listener) override {
     node_.OnWatchChange(std::move(listener));
@@ -49,6 +50,7 @@ class LinuxCallMonitor : public CallMonitor, public WaitSource {
   int listenFd_ = -1;
   int folderFd_ = -1;
   std::string name_;
+  std::string problem_;
   bool ended_ = false;
 };
 

@@ -85,10 +85,14 @@ int OpenPrivateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return -1;
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+  struct stat st {};
+  const bool seen = ::fstat(fd, &st) == 0;
+  if (!seen || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
       ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)) {
+    if (seen && st.st_uid != ::geteuid()) errno = EPERM;  // another user's: the reason to tell
+    const int reason = errno;
     ::close(fd);
+    errno = reason;
     return -1;
   }
   return fd;

@@ -34,7 +34,9 @@ std::string Printable(std::string name) {
 
 void ShowChampions(GameContext& context) {
   Door& door = context.door;
-  EnsureRankingsFile();
+  // The list shows empty all the same; the sysop learns of it from the log of calls.
+  const std::string problem = EnsureRankingsFile();
+  if (!problem.empty()) door.LogUnwritable(problem);
   door.SetColor(14, 0);
   door.ClrScr();
   door.SetColor(0, 7);

@@ -49,14 +49,13 @@ bool Recorded(GameContext& context, RankingOutcome outcome) {
   // A rankings file that cannot be written leaves the old one intact and the game goes on;
   // the sysop learns of it from the BBS's log and the log of calls, and the result is tried
   // again later in the call.
-  bool recorded;
-  if (context.unrecorded != nullptr) {
-    recorded = context.unrecorded->Record(context.door.UserName, outcome);
-  } else {
-    UnrecordedResults once(context.platform.errors);
-    recorded = once.Record(context.door.UserName, outcome);
+  UnrecordedResults once(context.platform.errors);
+  UnrecordedResults& results = context.unrecorded != nullptr ? *context.unrecorded : once;
+  const bool recorded = results.Record(context.door.UserName, outcome);
+  if (!recorded) {
+    context.door.LogUnwritable("the rankings file could not be written now: " +
+                               results.LastProblem());
   }
-  if (!recorded) context.door.LogEvent("the rankings file could not be written now");
   return recorded;
 }
 

@@ -159,10 +159,21 @@ TEST_F(EndScreenTest, AFileThatCannotBeWrittenLeavesTheGameGoingOn) {
   EXPECT_EQ(f.FileBytes("TAVDOR.RNX"), old);
   // The sysop learns of it from the BBS's log, in one line.
   ASSERT_EQ(f.fake.errors.reports.size(), 1u);
-  EXPECT_EQ(f.fake.errors.reports[0],
-            "TAVDOR: the game of John Doe is not recorded: cannot write " +
-                (std::filesystem::current_path() / "TAVDOR.RNX").string() + ": " +
-                std::strerror(EISDIR));
+  const std::string problem = "cannot write " +
+                              (std::filesystem::current_path() / "Tmp.Fil").string() + ": " +
+                              std::strerror(EISDIR);
+  EXPECT_EQ(f.fake.errors.reports[0], "TAVDOR: the game of John Doe is not recorded: " + problem);
+  // And from the log of calls, once however many games find it so.
+  Answer("n");
+  LoseScreen(f.context);
+  std::vector<std::string> unwritten;
+  for (const auto& e : f.fake.callLog.entries) {
+    if (e.line.find("could not be written") != std::string::npos) unwritten.push_back(e.line);
+  }
+  ASSERT_EQ(unwritten.size(), 1u) << ::testing::PrintToString(unwritten);
+  EXPECT_NE(unwritten[0].find(": the rankings file could not be written now: " + problem),
+            std::string::npos)
+      << unwritten[0];
 }
 
 // An Enter typed while the last moves were played (here: waiting before the screen comes up)

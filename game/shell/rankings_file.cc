@@ -203,9 +203,11 @@ bool UpdateRankings(std::string_view userName, RankingOutcome outcome, std::stri
   const RankingsPlace place = RankingsFilePlace();
   platform::ExclusiveFileLock lock(place.lock, lockWaitMs, place.file);
   if (!lock.Held()) return Fail(problem, "cannot lock", place.lock);
+  std::string failed;
   if (!platform::FileExists(place.file)) {
-    if (!platform::ReplaceFile(place.file, place.temp, NewRankingsFile(userName, outcome))) {
-      return Fail(problem, "cannot write", place.file);
+    if (!platform::ReplaceFile(place.file, place.temp, NewRankingsFile(userName, outcome),
+                               &failed)) {
+      return Fail(problem, "cannot write", failed);
     }
     return true;
   }
@@ -214,16 +216,20 @@ bool UpdateRankings(std::string_view userName, RankingOutcome outcome, std::stri
   if (!platform::ReadWholeFile(place.file, bytes)) return Fail(problem, "cannot read", place.file);
   const std::string text =
       RewrittenRankings(ParseRankings(bytes), userName, outcome) + std::string(RankingsTail(bytes));
-  if (!platform::ReplaceFile(place.file, place.temp, text)) {
-    return Fail(problem, "cannot write", place.file);
+  if (!platform::ReplaceFile(place.file, place.temp, text, &failed)) {
+    return Fail(problem, "cannot write", failed);
   }
   platform::WriteEmptyFile(place.temp);
   return true;
 }
 
-void EnsureRankingsFile() {
+std::string EnsureRankingsFile() {
   const std::string file = RankingsFilePlace().file;
-  if (!platform::FileExists(file)) platform::CreateFileIfMissing(file);
+  std::string problem;
+  if (!platform::FileExists(file) && !platform::CreateFileIfMissing(file)) {
+    Fail(&problem, "cannot write", file);
+  }
+  return problem;
 }
 
 std::vector<RankingEntry> ReadRankings(size_t max) {

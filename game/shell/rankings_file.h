@@ -86,7 +86,8 @@ inline constexpr int kRankingsLockWaitMs = 10000;
 bool UpdateRankings(std::string_view userName, RankingOutcome outcome,
                     std::string* problem = nullptr, int lockWaitMs = kRankingsLockWaitMs);
 
-// Creates "TAVDOR.RNX" empty when there is none; an existing file is never touched.
-void EnsureRankingsFile();
+// Creates "TAVDOR.RNX" empty when there is none; an existing file is never touched. What
+// stopped it ("cannot write PATH: reason"), or empty.
+std::string EnsureRankingsFile();
 // The first max entries of the file, in its order; lines that do not read are passed over.
 std::vector<RankingEntry> ReadRankings(size_t max);

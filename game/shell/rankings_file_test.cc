@@ -283,7 +283,8 @@ TEST_F(RankingsFileTest, WhatStopsTheRewriteIsTold) {
   ASSERT_EQ(::mkdir("Tmp.Fil", 0755), 0);
   std::string problem;
   EXPECT_FALSE(UpdateRankings("John Doe", RankingOutcome::Win(1), &problem));
-  EXPECT_EQ(problem, "cannot write " + folder_ / "TAVDOR.RNX" + ": " + std::strerror(EISDIR));
+  EXPECT_EQ(problem, "cannot write " + folder_ / "Tmp.Fil" + ": " + std::strerror(EISDIR))
+      << "the file that could not be written";
   ASSERT_EQ(::rmdir("Tmp.Fil"), 0);
   ASSERT_EQ(::unlink("TAVDOR.LCK"), 0);
   ASSERT_EQ(::mkdir("TAVDOR.LCK", 0755), 0);  // no lock can be taken

@@ -240,6 +240,8 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
         door.LogEvent(attached ? "a sysop's monitor attached" : "the sysop's monitor left");
       });
       platform.monitor.Offer();
+      const std::string problem = platform.monitor.OfferProblem();
+      if (!problem.empty()) door.LogUnwritable(problem);
     }
     if (!door.Local) {
       const platform::CallerTerminal& terminal = door.LearnCallerTerminal();

@@ -5,6 +5,7 @@ bool UnrecordedResults::Record(std::string_view userName, RankingOutcome outcome
   std::string problem;
   if (UpdateRankings(userName, outcome, &problem, lockWaitMs)) return true;
   log_.Report("TAVDOR: the game of " + RankedName(userName) + " is not recorded: " + problem);
+  lastProblem_ = problem;
   waiting_.push_back({std::string(userName), outcome});
   return false;
 }

@@ -25,6 +25,8 @@ class UnrecordedResults {
   // Tries each waiting result once more.
   void Retry(int lockWaitMs = kCallEndWaitMs);
   size_t Waiting() const { return waiting_.size(); }
+  // What stopped the last result Record could not record ("cannot write PATH: reason").
+  const std::string& LastProblem() const { return lastProblem_; }
 
  private:
   struct Result {
@@ -34,4 +36,5 @@ class UnrecordedResults {
 
   platform::ErrorLog& log_;
   std::vector<Result> waiting_;
+  std::string lastProblem_;
 };
