@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <regex>
 #include <string>
@@ -288,6 +290,97 @@ TEST_F(TavdorRemoteE2eTest, TheLogNamesTheSignalThatEndedTheCall) {
                    ", after 0m[0-5][0-9]s\n$")))
         << log;
     EXPECT_EQ(log.find("call end"), log.rfind("call end")) << log;
+  }
+}
+
+// Each file the call cannot write (made so by a folder or a file standing in its way: root
+// writes through any permission bits) is one line of the log, with its full name and why,
+// however often the call meets it; the call goes on to its end.
+TEST_F(TavdorRemoteE2eTest, EachFileThatCannotBeWrittenIsLoggedOnceAndTheCallGoesOn) {
+  const auto twoGames = [](e2e::LineScreen& caller) {
+    for (int game = 0; game < 2; ++game) {
+      caller.Send("B");
+      ASSERT_TRUE(caller.WaitForText("Press <ENTER> when Done....", kWaitMs))
+          << caller.Screen().Text();
+      caller.Send("\r");
+      ASSERT_TRUE(caller.WaitForText("ROLL For Start <ENTER>", kWaitMs)) << caller.Screen().Text();
+      int moveKeys = 0;
+      ASSERT_EQ(PlayTurns(caller, 1, moveKeys), 1) << caller.Screen().Text();
+      caller.Send("Q");  // resigns
+      ASSERT_TRUE(caller.WaitForText("P l a y   A g a i n ?", kWaitMs)) << caller.Screen().Text();
+      caller.Send("N");
+      ASSERT_TRUE(AtMenu(caller)) << caller.Screen().Text();
+    }
+  };
+  const auto championsTwice = [](e2e::LineScreen& caller) {
+    for (int time = 0; time < 2; ++time) {
+      caller.Send("R");
+      ASSERT_TRUE(caller.WaitForText(" Press <ENTER>... ", kWaitMs)) << caller.Screen().Text();
+      caller.Send("\r");
+      ASSERT_TRUE(AtMenu(caller)) << caller.Screen().Text();
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& folder)> spoil;
+    std::function<void(e2e::LineScreen&)> atTheMenu;
+    std::string line;  // after "node 1 Jane Caller: ", with {} for the door's folder
+  };
+  const Case cases[] = {
+      {"the monitor's folder is a file",
+       [](const std::string& f) { TempFolder::Write(f + "/.tavdor-nodes", ""); },
+       [](e2e::LineScreen&) {},
+       "cannot make the sysop's monitor's folder {}/.tavdor-nodes: "s + std::strerror(ENOTDIR)},
+      {"the shared rankings file lies beyond a file",
+       [](const std::string& f) {
+         TempFolder::Write(f + "/plain", "");
+         fs::create_symlink(f + "/plain/TAVDOR.RNX", f + "/TAVDOR.RNX");
+       },
+       championsTwice, "cannot write {}/plain/TAVDOR.RNX: "s + std::strerror(ENOTDIR)},
+      {"the temporary file is a folder",
+       [](const std::string& f) { fs::create_directory(f + "/Tmp.Fil"); }, twoGames,
+       "the rankings file could not be written now: cannot write {}/Tmp.Fil: "s +
+           std::strerror(EISDIR)},
+      {"the lock file is a folder",
+       [](const std::string& f) { fs::create_directory(f + "/TAVDOR.LCK"); }, twoGames,
+       "the rankings file could not be written now: cannot lock {}/TAVDOR.LCK: "s +
+           std::strerror(EISDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string door = fs::canonical(folder.Path()).string();
+    for (const char* name :
+         {".tavdor-nodes", "plain", "TAVDOR.RNX", "Tmp.Fil", "TAVDOR.LCK", "TAVDOR.LOG"}) {
+      fs::remove_all(door + "/" + name);
+    }
+    c.spoil(door);
+    Connection line = Connection::SocketPair();
+    Door32(line.door);
+    e2e::ProgramOptions options = Remote();
+    options.environment = {{"XDG_RUNTIME_DIR", ""}};  // the door folder's own monitor folder
+    e2e::PtyProgram sysop(options);
+    line.ProgramStarted();
+    e2e::LineScreen caller(line.caller);
+    ReachMenu(caller);
+    c.atTheMenu(caller);
+    caller.Send("Q");
+    ASSERT_TRUE(caller.WaitForText(" Returning to Harbour Lights BBS", kWaitMs))
+        << caller.Screen().Text();
+    ASSERT_TRUE(sysop.WaitForExit(kWaitMs));
+    EXPECT_EQ(sysop.ExitCode(), 0);
+
+    std::string expected = c.line;
+    expected.replace(expected.find("{}"), 2, door);
+    const std::string log = TempFolder::Read(door + "/TAVDOR.LOG");
+    const std::string entry = " node 1 Jane Caller: " + expected + "\n";
+    const size_t at = log.find(entry);
+    EXPECT_NE(at, std::string::npos) << entry << log;
+    EXPECT_EQ(at, log.rfind(entry)) << "once: " << log;
+    if (c.atTheMenu.target<decltype(twoGames)>() != nullptr) {
+      const std::string game = ": game of backgammon against the computer: lost, 0 points\n";
+      EXPECT_NE(log.find(game), log.rfind(game)) << "both games met the file: " << log;
+    }
+    EXPECT_NE(log.find(" node 1 Jane Caller: call end: quit, after "), std::string::npos) << log;
   }
 }
 
