@@ -38,7 +38,6 @@ bool HangupSignalled() {
     const std::function<bool()>& check = TerminalCheck();
     if (check && check()) {
       sighup = 0;  // the sysop's terminal went away, not the caller
-      if (endingSignal == SIGHUP) endingSignal = 0;
     } else {
       callerGone = 1;
     }
@@ -52,14 +51,15 @@ void SignalHangup() {
 }
 
 void SignalEndedBy(int sig) {
-  if (callerGone == 0 && sighup == 0 && endingSignal == 0) endingSignal = sig;
+  if (callerGone == 0 && endingSignal == 0) endingSignal = sig;
   SignalHangup();
 }
 
-int EndingSignal() { return endingSignal == SIGHUP ? 0 : endingSignal; }
+// A SIGHUP that stands is the BBS hanging up, whichever handler ran first: signals sent
+// together (SIGHUP, then SIGTERM) may run their handlers in either order.
+int EndingSignal() { return sighup != 0 ? 0 : endingSignal; }
 
 void SignalSighup() {
-  if (callerGone == 0 && endingSignal == 0) endingSignal = SIGHUP;
   sighup = 1;
   Wake();
 }

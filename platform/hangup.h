@@ -16,8 +16,8 @@ void SignalSighup();  // a SIGHUP arrived; signal-safe
 // A signal other than SIGHUP ends the call as a hang-up does (SIGTERM); signal-safe.
 void SignalEndedBy(int sig);
 // The signal that ended the call, when the first thing that ended it was a signal other than
-// the BBS's SIGHUP; 0 after a SIGHUP, a line that found its caller gone, or while the call
-// goes on.
+// SIGHUP; 0 when a SIGHUP came too (the BBS hung up), after a line that found its caller
+// gone, or while the call goes on.
 int EndingSignal();
 // True when a SIGHUP that arrived is the sysop's terminal closing rather than the caller.
 void SetTerminalHangupCheck(std::function<bool()> check);

@@ -249,10 +249,12 @@ TEST_F(TavdorRemoteE2eTest, TheLogNamesTheSignalThatEndedTheCall) {
     int sig;  // 0: the caller hangs up
     std::string reason;
     int termSignal;  // the signal the program ended by, 0 for an exit
+    int then = 0;    // a second signal right after the first
   };
   const Case cases[] = {
       {"the line drops", 0, "hang-up", 0},
       {"SIGHUP", SIGHUP, "hang-up", 0},
+      {"SIGHUP, then SIGTERM at once, as BBS packages send them", SIGHUP, "hang-up", 0, SIGTERM},
       {"SIGTERM", SIGTERM, "signal SIGTERM", 0},
       {"SIGINT", SIGINT, "signal SIGINT", SIGINT},
       {"SIGQUIT", SIGQUIT, "signal SIGQUIT", SIGQUIT},
@@ -274,6 +276,7 @@ TEST_F(TavdorRemoteE2eTest, TheLogNamesTheSignalThatEndedTheCall) {
       line.HangUp();
     } else {
       sysop.Signal(c.sig);
+      if (c.then != 0) sysop.Signal(c.then);
     }
     ASSERT_TRUE(sysop.WaitForExit(kHangupMs)) << sysop.Screen().Text();
     EXPECT_EQ(sysop.TermSignal(), c.termSignal);
