@@ -127,11 +127,14 @@ uint8_t Door::ReadAnyKey() {
 
 uint8_t Door::WaitRemoteKey() {
   if (Local) return 0;
-  while (Online() && !Aborted) {
-    if (LineKeyWaiting()) return ReadLineByte();
-    Idle();
-  }
-  return 0;
+  DoorWait wait;
+  wait.name = "WaitRemoteKey";
+  wait.takesKeyboard = false;
+  wait.endsOnChat = false;
+  wait.abortsOnHangup = false;
+  wait.checksTime = false;
+  wait.look = [this] { return LineKeyWaiting() ? DoorWait::Pass::kDone : DoorWait::Pass::kNothing; };
+  return Await(wait) ? ReadLineByte() : 0;
 }
 
 void Door::PurgeInput() {
