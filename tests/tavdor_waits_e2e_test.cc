@@ -309,9 +309,9 @@ TEST_F(TavdorWaitsE2eTest, TheTimeLimitReachedAtTheMenuEndsTheCallAtThatMinute) 
   EXPECT_FALSE(caller.Screen().Contains(kMenuPrompt)) << "the caller's screen is cleared";
 }
 
-// ESC NUL Enter in one piece at the move prompt (a terminal's key sequence with a NUL, then
-// Enter): the Enter is already in the receive ring when the sequence's read looks past the
-// NUL, and picks the pip at once.
+// ESC NUL at the move prompt (a terminal's key sequence with a NUL), Enter a moment later:
+// the Enter reaches the receive ring while the sequence's read pauses, and picks the pip as
+// soon as that read looks past the NUL.
 TEST_F(TavdorWaitsE2eTest, EscNulEnterAtTheMovePromptPicksThePipAtOnce) {
   Connection line = Connection::SocketPair();
   Door32(line.door);
@@ -321,7 +321,9 @@ TEST_F(TavdorWaitsE2eTest, EscNulEnterAtTheMovePromptPicksThePipAtOnce) {
   ReachMenu(caller);
   ASSERT_TRUE(ReachMovePrompt(caller)) << caller.Screen().Text();
   const Clock::time_point sent = Clock::now();
-  caller.Send("\x1b\0\r"s);
+  caller.Send("\x1b\0"s);
+  ::usleep(5 * 1000);
+  caller.Send("\r");
   ASSERT_TRUE(caller.WaitFor(
       [&] { return caller.Screen().RowText(23).rfind(" Move Pip  TO", 0) == 0; }, 60000))
       << caller.Screen().Text();
