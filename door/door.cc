@@ -18,7 +18,8 @@ Door::Door(platform::Platform& platform, AnsiScreen& screen, SerialPort& port)
   // What this door holds, for the fake platform's check that no wait blocks while it is there.
   platform_.idle.Watch(this, platform::wait_end::kLine, "a byte in the receive ring",
                        [this] { return !Local && (pending_ >= 0 || port_.DataWaiting()); });
-  platform_.idle.Watch(this, platform::wait_end::kAbort, "Door.Aborted", [this] { return Aborted; });
+  platform_.idle.Watch(this, platform::wait_end::kAbort, "Door.Aborted",
+                       [this] { return Aborted; });
   platform_.idle.Watch(this, platform::wait_end::kChat, "a chat request",
                        [this] { return ChatRequested; });
 }

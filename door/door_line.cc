@@ -86,7 +86,9 @@ bool Door::AwaitLineByte(int milliseconds) {
   wait.abortsOnHangup = false;
   wait.checksTime = false;
   wait.dueMs = platform_.clock.SteadyMs() + milliseconds;
-  wait.look = [this] { return LineKeyWaiting() ? DoorWait::Pass::kDone : DoorWait::Pass::kNothing; };
+  wait.look = [this] {
+    return LineKeyWaiting() ? DoorWait::Pass::kDone : DoorWait::Pass::kNothing;
+  };
   return Await(wait);
 }
 
@@ -134,7 +136,9 @@ uint8_t Door::WaitRemoteKey() {
   wait.endsOnChat = false;
   wait.abortsOnHangup = false;
   wait.checksTime = false;
-  wait.look = [this] { return LineKeyWaiting() ? DoorWait::Pass::kDone : DoorWait::Pass::kNothing; };
+  wait.look = [this] {
+    return LineKeyWaiting() ? DoorWait::Pass::kDone : DoorWait::Pass::kNothing;
+  };
   return Await(wait) ? ReadLineByte() : 0;
 }
 

@@ -2,8 +2,9 @@
 // here, and this is the one place that asks whether anything is ready before it lets the
 // platform block. A wait that blocked while its key was already in the receive ring, or while
 // Door.Aborted was set, slept until the next clock minute on the real platform.
-#include "door/door.h"
 #include "door/door_wait.h"
+
+#include "door/door.h"
 
 namespace {
 

@@ -31,10 +31,10 @@ struct DoorWait {
   const char* name = "a wait";
   // One look at what the wait takes: kDone ends the wait, kTook runs the next pass at once.
   std::function<Pass()> look;
-  bool takesKeyboard = true;  // the local keyboard's keys
-  bool takesLine = true;      // the caller's line (never in local mode)
-  bool endsOnAbort = true;    // Door.Aborted ends the wait
-  bool endsOnChat = true;     // a chat request ends it
+  bool takesKeyboard = true;   // the local keyboard's keys
+  bool takesLine = true;       // the caller's line (never in local mode)
+  bool endsOnAbort = true;     // Door.Aborted ends the wait
+  bool endsOnChat = true;      // a chat request ends it
   bool abortsOnHangup = true;  // a lost carrier sets Door.Aborted
   bool checksTime = true;      // the time limit is checked every pass
   bool timeFirst = false;      // ... before the look instead of after it

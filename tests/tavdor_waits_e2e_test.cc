@@ -47,7 +47,8 @@ ProcessCounts CountsOf(pid_t pid) {
   ProcessCounts counts;
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) counts.wakeups = std::atol(line.c_str() + 24);
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+      counts.wakeups = std::atol(line.c_str() + 24);
   }
   std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
   const std::string stat((std::istreambuf_iterator<char>(statFile)),
@@ -358,7 +359,8 @@ TEST_F(TavdorWaitsE2eTest, AnIdleDoorDoesNotWake) {
     line.ProgramStarted();
     e2e::LineScreen caller(line.caller);
     ReachMenu(caller);
-    if (c.where == Where::kMovePrompt) ASSERT_TRUE(ReachMovePrompt(caller)) << caller.Screen().Text();
+    if (c.where == Where::kMovePrompt)
+      ASSERT_TRUE(ReachMovePrompt(caller)) << caller.Screen().Text();
     Settle(caller);
     if (c.where == Where::kOutputPending) {
       // From here on the caller reads nothing and asks for page after page.
