@@ -3,7 +3,10 @@
 // programs on the real clock. The minutes left fall by one whenever the clock's minute turns,
 // so what a time key did is judged against what the line showed before the key, less the
 // minutes the clock turned between the two drawings: such a test holds whenever it runs.
+#include <time.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 struct StatusTime {
@@ -11,6 +14,14 @@ struct StatusTime {
   int clock = -1;  // the clock's minute of the day, from its "hh:mm" with "a" or "p"
   bool Valid() const { return left >= 0 && clock >= 0; }
 };
+
+// The local clock's minute of the day, as the door's clock reads it.
+inline int WallClockMinute() {
+  const time_t now = ::time(nullptr);
+  tm local{};
+  ::localtime_r(&now, &local);
+  return local.tm_hour * 60 + local.tm_min;
+}
 
 // Minutes the clock turned from `from` to `to`, across midnight.
 inline int MinutesBetween(int from, int to) { return ((to - from) % 1440 + 1440) % 1440; }

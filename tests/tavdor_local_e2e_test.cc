@@ -2,7 +2,6 @@
 // instruction pages, the time keys on the status line, the sysop's shell, putting the caller
 // out, and quitting with the goodbye and exit code 0.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <filesystem>
 #include <string>
@@ -16,14 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 10000;
-
-// The local clock's minute of the day, as the door's clock reads it.
-int WallClockMinute() {
-  const time_t now = ::time(nullptr);
-  tm local{};
-  ::localtime_r(&now, &local);
-  return local.tm_hour * 60 + local.tm_min;
-}
 
 class TavdorLocalE2eTest : public PlayFolderTest {
  protected:

@@ -19,6 +19,7 @@
 #include "platform/temp_folder.h"
 #include "tests/e2e_harness.h"
 #include "tests/remote_call_fixture.h"
+#include "tests/status_line_time.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ class TavdorWaitsE2eTest : public RemoteCallTest {
     RemoteCallTest::SetUp();
     ASSERT_TRUE(std::filesystem::exists(kFaketime)) << "tools/install-deps.sh installs libfaketime";
   }
-  // From the menu into a game of backgammon, up to the caller's first "Move Pip FROM".
+  // From the menu into a game of backgammon, up to the caller's first "Move Pip FROM" (with
+  // its key help: the computer's moves show the same prompt while they are played).
   static bool ReachMovePrompt(e2e::LineScreen& caller) {
     caller.Send("B");
     if (!caller.WaitForText("Press <ENTER> when Done....", kWaitMs)) return false;
@@ -95,7 +97,9 @@ class TavdorWaitsE2eTest : public RemoteCallTest {
     while (MsSince(start) < 3 * kWaitMs && !caller.Closed()) {
       Settle(caller);
       const std::string prompt = caller.Screen().RowText(23);
-      if (prompt.rfind(" Move Pip FROM", 0) == 0) return true;
+      if (prompt.rfind(" Move Pip FROM", 0) == 0 && caller.Screen().Contains("<Enter>=Select")) {
+        return true;
+      }
       caller.Send(prompt.rfind(" Selection? =>", 0) == 0 ? "R" : "\r");
     }
     return false;
@@ -335,10 +339,9 @@ TEST_F(TavdorWaitsE2eTest, EscNulEnterAtTheMovePromptPicksThePipAtOnce) {
   ExpectCleanHangup(sysop);
 }
 
-// A door where nothing happens for 3 s wakes at most twice (a clock minute may turn) and
-// uses next to no CPU: at the menu, at the move prompt, and with its output backed up to a
-// caller who does not read. A door that asked poll() for what it does not need would wake
-// (or spin) all the time.
+// A door where nothing happens for 3 s wakes at most twice and uses next to no CPU: at the menu, at
+// the move prompt, and with its output backed up to a caller who does not read. A door that asked
+// poll() for what it does not need would wake (or spin) all the time.
 TEST_F(TavdorWaitsE2eTest, AnIdleDoorDoesNotWake) {
   enum class Where { kMenu, kMovePrompt, kOutputPending };
   const struct {
@@ -375,9 +378,16 @@ TEST_F(TavdorWaitsE2eTest, AnIdleDoorDoesNotWake) {
       ASSERT_GT(unread, 2048) << "the door's output did not back up";
     }
     sysop.Pump(1000);  // whatever the sysop's screen still had to show
-    const ProcessCounts before = CountsOf(sysop.Pid());
-    ::usleep(3000 * 1000);
-    const ProcessCounts after = CountsOf(sysop.Pid());
+    // A clock minute that turns is something happening (the game's prompts show the minutes
+    // left anew): a window in which one turned is measured again.
+    ProcessCounts before, after;
+    for (int window = 0; window < 2; ++window) {
+      const int minute = WallClockMinute();
+      before = CountsOf(sysop.Pid());
+      ::usleep(3000 * 1000);
+      after = CountsOf(sysop.Pid());
+      if (WallClockMinute() == minute) break;
+    }
     const long wakeups = after.wakeups - before.wakeups;
     const long ticks = after.cpuTicks - before.cpuTicks;
     std::printf("%s: %ld wake-ups and %ld CPU ticks in 3 s\n", c.what, wakeups, ticks);
