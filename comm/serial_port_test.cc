@@ -183,6 +183,17 @@ TEST_F(SerialPortTest, APurgeDropsWhatTheLineHeldBeyondTheRingAndKeepsWhatComesA
   EXPECT_EQ(ReadAll(), "yes");
 }
 
+// What the caller typed before the door took the line (at the BBS's prompts) is no answer to
+// the door's first question: opening the port drops it, and what comes after arrives.
+TEST_F(SerialPortTest, BytesTypedBeforeThePortOpensAreDropped) {
+  line().Type("Qy\r");
+  OpenCom1();
+  hw().Service();
+  EXPECT_EQ(ReadAll(), "");
+  serial.Arrive(1, "n");
+  EXPECT_EQ(ReadAll(), "n");
+}
+
 TEST_F(SerialPortTest, SentBytesLeaveInOrderAcrossTheTransmitWrap) {
   OpenCom1();
   std::string text;

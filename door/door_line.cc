@@ -11,8 +11,6 @@ constexpr uint8_t kEsc = 27;
 // How long the next byte of a key sequence may take: a terminal sends a sequence at once,
 // a 2400 bit/s line about 4 ms a byte; a lone ESC is ESC once this time has passed.
 constexpr int kSequenceGapMs = 50;
-// How often a timed wait for the line looks again.
-constexpr int kLineLookMs = 5;
 
 }  // namespace
 
@@ -78,15 +76,20 @@ uint8_t Door::ReadLineByte() {
   return byte;
 }
 
-// In short pauses, which take in what the line brings: the idle step would wait for input
-// with no end.
+// The waiting loop blocks until a byte comes or the time is up, whichever is first.
 bool Door::AwaitLineByte(int milliseconds) {
-  const int64_t until = platform_.clock.SteadyMs() + milliseconds;
-  while (!LineKeyWaiting()) {
-    if (!Online() || Aborted || platform_.clock.SteadyMs() >= until) return false;
-    Pause(kLineLookMs);
-  }
-  return true;
+  if (LineKeyWaiting()) return true;
+  DoorWait wait;
+  wait.name = "AwaitLineByte";
+  wait.takesKeyboard = false;
+  wait.endsOnChat = false;
+  wait.abortsOnHangup = false;
+  wait.checksTime = false;
+  wait.dueMs = platform_.clock.SteadyMs() + milliseconds;
+  wait.look = [this] {
+    return LineKeyWaiting() ? DoorWait::Pass::kDone : DoorWait::Pass::kNothing;
+  };
+  return Await(wait);
 }
 
 // An escape sequence is a key the letter prompts do not know: its bytes are read to its end
@@ -127,11 +130,16 @@ uint8_t Door::ReadAnyKey() {
 
 uint8_t Door::WaitRemoteKey() {
   if (Local) return 0;
-  while (Online() && !Aborted) {
-    if (LineKeyWaiting()) return ReadLineByte();
-    Idle();
-  }
-  return 0;
+  DoorWait wait;
+  wait.name = "WaitRemoteKey";
+  wait.takesKeyboard = false;
+  wait.endsOnChat = false;
+  wait.abortsOnHangup = false;
+  wait.checksTime = false;
+  wait.look = [this] {
+    return LineKeyWaiting() ? DoorWait::Pass::kDone : DoorWait::Pass::kNothing;
+  };
+  return Await(wait) ? ReadLineByte() : 0;
 }
 
 void Door::PurgeInput() {
