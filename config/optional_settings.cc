@@ -34,6 +34,7 @@ bool ApplySwitch(std::string_view value, OptionalSettings& settings) {
 
 constexpr std::array kRows = {
     OptionalSettingRow{"SHELL", "ON or OFF", ApplySwitch<&OptionalSettings::Shell>},
+    OptionalSettingRow{"NODEPLAY", "ON or OFF", ApplySwitch<&OptionalSettings::NodePlay>},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 struct OptionalSettings {
   // SHELL=ON: the sysop's F4 starts a shell, at a sysop's console only.
   bool Shell = false;
+  // NODEPLAY=ON: the main menu offers a game against a caller on another node.
+  bool NodePlay = false;
 
   bool operator==(const OptionalSettings&) const = default;
 };

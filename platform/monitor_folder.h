@@ -57,5 +57,7 @@ struct NodeSocket {
 // The node sockets in a private folder, oldest first; nothing when the folder is missing or
 // not private.
 std::vector<NodeSocket> FindNodeSockets(const std::string& folder);
+// The same for the sockets of another kind, named prefix and a process number.
+std::vector<NodeSocket> FindSockets(const std::string& folder, const std::string& prefix);
 
 }  // namespace platform
