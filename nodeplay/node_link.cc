@@ -12,6 +12,12 @@ void NodeLink::Send(Type type, std::string_view payload) {
   WritePending();
 }
 
+void NodeLink::SendFramed(std::string_view framed) {
+  if (!Open() || framed.empty()) return;
+  out_.append(framed);
+  WritePending();
+}
+
 bool NodeLink::WritePending() {
   while (socket_ && !out_.empty()) {
     const long n = socket_->Write(out_);

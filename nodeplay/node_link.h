@@ -24,6 +24,8 @@ class NodeLink : public platform::WaitSource {
   // The other side said it left (rather than just going).
   bool PeerLeft() const { return peerLeft_; }
   void Send(Type type, std::string_view payload = {});
+  // Messages already framed (ScreenSender's).
+  void SendFramed(std::string_view framed);
   // The next message that came in, if any.
   std::optional<Message> Next();
   // Reads what is there now.

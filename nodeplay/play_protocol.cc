@@ -143,15 +143,17 @@ std::optional<Cursor> ParseCursor(std::string_view payload) {
 }
 
 std::string ResultPayload(const Result& result) {
-  return {static_cast<char>(result.won ? 1 : 0), static_cast<char>(result.points)};
+  return {static_cast<char>(result.won ? 1 : 0), static_cast<char>(result.points),
+          static_cast<char>(result.otherLeft ? 1 : 0)};
 }
 
 std::optional<Result> ParseResult(std::string_view payload) {
-  if (payload.size() != 2) return std::nullopt;
+  if (payload.size() != 3) return std::nullopt;
   const uint8_t won = static_cast<uint8_t>(payload[0]);
   const uint8_t points = static_cast<uint8_t>(payload[1]);
-  if (won > 1 || (won == 1 && (points < 1 || points > 3))) return std::nullopt;
-  return Result{won == 1, won == 1 ? points : uint8_t{1}};
+  const uint8_t left = static_cast<uint8_t>(payload[2]);
+  if (won > 1 || left > 1 || (won == 1 && (points < 1 || points > 3))) return std::nullopt;
+  return Result{won == 1, won == 1 ? points : uint8_t{1}, won == 1 && left == 1};
 }
 
 }  // namespace nodeplay

@@ -37,7 +37,7 @@ enum class Type : uint8_t {
   kCells = 'c',   // row, column, then character and attribute of each cell
   kCursor = 'p',  // column, row
   kKeys = 'k',    // the joining caller's keys, code page 437
-  kResult = 'r',  // what the joining caller's record gets: outcome (0 loss, 1 win), points
+  kResult = 'r',  // what the joining caller's record gets: won (0 or 1), points, other left
   kLeave = 'x',   // the sender's caller has left the game
 };
 
@@ -86,7 +86,8 @@ std::optional<Cursor> ParseCursor(std::string_view payload);
 
 struct Result {
   bool won = false;
-  uint8_t points = 1;  // 1-3 for a win
+  uint8_t points = 1;      // 1-3 for a win
+  bool otherLeft = false;  // won because the host's caller left the game
 };
 std::string ResultPayload(const Result& result);
 std::optional<Result> ParseResult(std::string_view payload);

@@ -34,11 +34,13 @@ TEST(PlayProtocolTest, PayloadsReadBackAsBuilt) {
   EXPECT_EQ(cursor->column, 80);
   EXPECT_EQ(cursor->row, 24);
 
-  for (const Result r : {Result{true, 1}, Result{true, 3}, Result{false, 1}}) {
+  for (const Result r : {Result{true, 1, false}, Result{true, 3, false}, Result{false, 1, false},
+                         Result{true, 1, true}}) {
     const auto read = ParseResult(ResultPayload(r));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->won, r.won);
     EXPECT_EQ(read->points, r.points);
+    EXPECT_EQ(read->otherLeft, r.otherLeft);
   }
 }
 
@@ -79,9 +81,10 @@ TEST(PlayProtocolTest, MalformedPayloadsReadAsNothing) {
   EXPECT_FALSE(ParseCursor("\x51\x01"));
   EXPECT_FALSE(ParseCursor("\x01\x19"));
   EXPECT_FALSE(ParseCursor("\x01"));
-  EXPECT_FALSE(ParseResult("\x02\x01"));
-  EXPECT_FALSE(ParseResult("\x01\x04"));
-  EXPECT_FALSE(ParseResult("\x01"));
+  EXPECT_FALSE(ParseResult(std::string("\x02\x01\x00", 3)));
+  EXPECT_FALSE(ParseResult(std::string("\x01\x04\x00", 3)));
+  EXPECT_FALSE(ParseResult("\x01\x01\x02"));
+  EXPECT_FALSE(ParseResult("\x01\x01"));
 }
 
 TEST(PlayProtocolTest, ParserTakesOnlyThisProtocolsTypes) {

@@ -7,6 +7,7 @@
 #include "platform/linux_error_log.h"
 #include "platform/linux_keyboard.h"
 #include "platform/linux_mouse.h"
+#include "platform/linux_node_play_point.h"
 #include "platform/linux_random.h"
 #include "platform/linux_serial.h"
 #include "platform/linux_shell.h"
@@ -64,6 +65,7 @@ struct LinuxPlatform::Parts {
   LinuxErrorLog errors{terminal};
   LineNotingRegistry lineWaits{waits, errors};
   LinuxCallMonitor monitor{video, console, terminal, waits};
+  LinuxNodePlayPoint nodePlay{waits};
   LinuxClock clock{waits};
   LinuxKeyboard keyboard{terminal, waits};
   LinuxRandom random;
@@ -85,7 +87,8 @@ struct LinuxPlatform::Parts {
                     system,
                     static_cast<LinuxSerialHardware&>(*ports),
                     errors,
-                    monitor};
+                    monitor,
+                    nodePlay};
 };
 
 namespace {
@@ -100,6 +103,7 @@ void AtExit() {
     running = nullptr;
     parts->exitChain.Run();
     parts->monitor.End();
+    parts->nodePlay.StopListening();
     parts->terminal.Close();
     parts->errors.TerminalClosed();
   }
@@ -121,6 +125,7 @@ LinuxPlatform::~LinuxPlatform() {
   if (running == parts_.get()) running = nullptr;
   parts_->waits.FlushAll();
   parts_->monitor.End();
+  parts_->nodePlay.StopListening();
   parts_->terminal.Close();
   parts_->errors.TerminalClosed();
 }

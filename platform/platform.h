@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/line_binding.h"
 #include "platform/mouse.h"
+#include "platform/node_play_point.h"
 #include "platform/port_io.h"
 #include "platform/random_source.h"
 #include "platform/speaker.h"
@@ -38,6 +39,8 @@ struct Platform {
   ErrorLog& errors = NoErrorLog();
   // The sysop's console offered to a monitor at another terminal while a remote call lasts.
   CallMonitor& monitor = NoCallMonitor();
+  // Where the nodes of the door find each other for a game between two callers.
+  NodePlayPoint& nodePlay = NoNodePlayPoint();
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "game/engine/remote_keys.h"
+
 namespace {
 
 constexpr uint8_t kBel = 7;
@@ -45,7 +47,9 @@ bool Playing(Door& door) { return door.Online() && !door.Aborted; }
 // began; keys outside the allowed set don't reset it.
 class GameKeyWatch {
  public:
-  explicit GameKeyWatch(Door& door) : door_(door), last_(door.TimeOfDayText()) {}
+  // remote: the other node's caller is the one waited for, and the one put out.
+  GameKeyWatch(Door& door, RemoteKeys* remote)
+      : door_(door), remote_(remote), last_(door.TimeOfDayText()) {}
 
   void Step() {
     const std::string now = door_.TimeOfDayText();
@@ -66,11 +70,18 @@ class GameKeyWatch {
       door_.Write(" Inactivity Warning !!!");
       door_.SendRemote(std::string(1, kBel));
     }
-    if (count_ > 4) door_.Aborted = true;
+    if (count_ > 4) {
+      if (remote_ != nullptr) {
+        remote_->PutOut();
+      } else {
+        door_.Aborted = true;
+      }
+    }
   }
 
  private:
   Door& door_;
+  RemoteKeys* remote_;
   std::string last_;
   int count_ = 0;
 };
@@ -79,10 +90,16 @@ class GameKeyWatch {
 // read takes what is there, 0 when nothing is.
 class KeySource {
  public:
-  KeySource(Door& door, bool local) : door_(door), local_(local) {}
+  KeySource(Door& door, bool local, RemoteKeys* remote = nullptr)
+      : door_(door), local_(local), remote_(remote) {}
   bool Local() const { return local_; }
-  bool Waiting() { return local_ ? door_.LocalKeyPressed() : door_.KeyWaiting(); }
+  bool Remote() const { return remote_ != nullptr; }
+  bool Waiting() {
+    if (remote_ != nullptr) return remote_->KeyWaiting();
+    return local_ ? door_.LocalKeyPressed() : door_.KeyWaiting();
+  }
   uint8_t Read() {
+    if (remote_ != nullptr) return remote_->ReadKey();
     if (!local_) return door_.ReadAnyKey();
     // On the sysop's own turn in a remote call the caller may hang up meanwhile: that ends
     // the wait (0), or the door would hold the lost call until the sysop's next key.
@@ -100,6 +117,7 @@ class KeySource {
  private:
   Door& door_;
   bool local_;
+  RemoteKeys* remote_;
 };
 
 // The rest of a key sequence that began with ESC or 0; returns its key. The waits inside keep
@@ -135,9 +153,11 @@ uint8_t KeypadKey(uint8_t key) { return kKeypadTable[key]; }
 
 uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed, GamePrompt prompt) {
   const bool letters = prompt == GamePrompt::kLetters;
-  const bool sysopsTurn = game.SideToMove == -1 && !game.Player2.IsComputer;
-  KeySource source(door, door.Local || sysopsTurn);
-  GameKeyWatch watch(door);
+  const bool player2sTurn = game.SideToMove == -1 && !game.Player2.IsComputer;
+  RemoteKeys* remote = player2sTurn ? game.Player2Keys : nullptr;
+  const bool sysopsTurn = player2sTurn && remote == nullptr;
+  KeySource source(door, (door.Local || sysopsTurn) && remote == nullptr, remote);
+  GameKeyWatch watch(door, remote);
   if (!Playing(door)) return 0;
 
   uint8_t key = 0;
@@ -159,7 +179,15 @@ uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed, Ga
       }
     }
     watch.Step();
-    if (letters && !source.Local() && source.Waiting()) {
+    if (letters && source.Remote() && source.Waiting()) {
+      // An arrow arrives whole from the other node: it is no letter.
+      read = true;
+      key = Upper(source.Read());
+      if (key == kKeyEsc) {
+        while (source.Waiting() && key != 0 && !(key >= 'A' && key <= 'D')) key = source.Read();
+        key = 0;
+      }
+    } else if (letters && !source.Local() && source.Waiting()) {
       read = true;
       key = Upper(door.ReadLetterKey());
     } else if (source.Local() || source.Waiting()) {

@@ -6,6 +6,7 @@
 namespace {
 
 const KeySet kMenuKeys = MakeKeySet("ABIPQR");
+const KeySet kNodePlayMenuKeys = MakeKeySet("ABINPQR");
 
 // The ANSI question, unless the caller is known or local. False ends the menu at once.
 bool CallerHasAnsi(Door& door) {
@@ -53,6 +54,11 @@ void Act(GameContext& context, const MenuChoices& choices, uint8_t key) {
     case 'R':
       choices.showChampions(context);
       break;
+    case 'N': {
+      ActivityScope playing(door, platform::CallActivity::kGame);
+      choices.playAnotherCaller(context);
+      break;
+    }
     case 'I':
       ShowInstructions(door);
       break;
@@ -69,10 +75,11 @@ void MainMenu(GameContext& context, const MenuChoices& choices) {
   door.UpdateStatusLine();
   door.WriteLn("");
   door.WriteLn(" Tavlux And Acey-Deucey  Ver. 2.52");
+  const bool nodePlay = context.config.Settings.NodePlay;
   if (CallerHasAnsi(door)) {
     uint8_t key;
     do {
-      if (door.Online() && !door.Aborted) TitleScreen(door);
+      if (door.Online() && !door.Aborted) TitleScreen(door, nodePlay);
       // A game against the sysop never carries over into the next one.
       game.Player2.IsComputer = true;
       game.Player2.Name = "COMPUTER";
@@ -80,7 +87,7 @@ void MainMenu(GameContext& context, const MenuChoices& choices) {
       door.SetColor(15, 0);
       door.WriteLn("");
       door.Write(" Selection? =>");
-      key = door.GetMenuKey(kMenuKeys);
+      key = door.GetMenuKey(nodePlay ? kNodePlayMenuKeys : kMenuKeys);
       if (door.ChatRequested) {
         door.Chat();
       } else if (door.Online() && !door.Aborted) {

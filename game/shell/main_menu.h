@@ -6,12 +6,14 @@
 
 #include "game/shell/game_context.h"
 #include "game/shell/game_entry_points.h"
+#include "game/shell/node_play.h"
 
 // The game screens the menu's choices start: the program's own by default; a test records.
 struct MenuChoices {
   std::function<void(GameContext&)> chooseColors = ChooseColors;
   std::function<void(GameContext&)> playGame = PlayGame;
   std::function<void(GameContext&)> showChampions = ShowChampions;
+  std::function<void(GameContext&)> playAnotherCaller = PlayAnotherCaller;
 };
 
 void MainMenu(GameContext& context, const MenuChoices& choices = {});

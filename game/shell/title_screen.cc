@@ -4,7 +4,7 @@
 
 #include "game/shell/banners.h"
 
-void TitleScreen(Door& door) {
+void TitleScreen(Door& door, bool nodePlay) {
   const std::string indent(14, ' ');
   door.PurgeInput();
   door.SetColor(15, 0);
@@ -28,6 +28,12 @@ void TitleScreen(Door& door) {
   door.Write(" [P]  Play Against SysOp..");
   door.SetColor(15, 0);
   door.WriteLn("");
+  if (nodePlay) {
+    door.SetColor(9, 0);
+    door.Write(" [N]  Play Another Caller");
+    door.SetColor(15, 0);
+    door.WriteLn("");
+  }
   door.SetColor(10, 0);
   door.Write(" [R]  Rankings");
   door.SetColor(15, 0);

@@ -1,0 +1,174 @@
+// The joining caller's side of a game between two nodes: every cell the host sends is drawn
+// through this door (the caller's emulation and character set, the local screen, the sysop's
+// monitor), this caller's keys go to the host as they come, and the sysop's keys are served
+// as in any wait. The wait idles like the menu's: it wakes for the caller, the host's
+// messages, the sysop and the clock's minute.
+#include "game/shell/node_play.h"
+#include "game/shell/rankings_file.h"
+
+namespace {
+
+using nodeplay::Type;
+
+constexpr uint8_t kEsc = 27;
+
+bool Playing(Door& door) { return door.Online() && !door.Aborted; }
+
+// Bytes of the screen that would act on a terminal rather than show: drawn as blanks.
+bool Shows(uint8_t ch) {
+  return ch != 0 && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 12 && ch != 13 && ch != kEsc;
+}
+
+class ScreenDrawer {
+ public:
+  explicit ScreenDrawer(Door& door) : door_(door) {}
+  void Cells(const nodeplay::CellRun& run) {
+    int column = run.column;
+    door_.GotoXY(static_cast<uint8_t>(column), static_cast<uint8_t>(run.row));
+    for (const auto& [ch, attr] : run.cells) {
+      // The last cell of row 24 would scroll the screen: the game never writes there.
+      if (run.row == nodeplay::kRows && column == nodeplay::kColumns) break;
+      if (attr != attr_) {
+        door_.SetColor(attr & 0x0F, attr >> 4);
+        attr_ = attr;
+      }
+      door_.Write(Shows(ch) ? ch : uint8_t{' '});
+      ++column;
+    }
+  }
+  void Cursor(const nodeplay::Cursor& cursor) {
+    door_.GotoXY(static_cast<uint8_t>(cursor.column), static_cast<uint8_t>(cursor.row));
+  }
+  // After a chat or a sysop's key the local screen may differ: the next cells repaint.
+  void Forget() { attr_ = -1; }
+
+ private:
+  Door& door_;
+  int attr_ = -1;
+};
+
+// The local keyboard's arrows in the form a caller's terminal sends them.
+std::string ArrowSequence(uint8_t scan) {
+  switch (scan) {
+    case 0x48:
+      return "\x1b[A";
+    case 0x50:
+      return "\x1b[B";
+    case 0x4D:
+      return "\x1b[C";
+    case 0x4B:
+      return "\x1b[D";
+    default:
+      return {};
+  }
+}
+
+void Record(GameContext& context, RankingOutcome outcome) {
+  std::string problem;
+  if (!UpdateRankings(context.door.UserName, outcome, &problem)) {
+    context.platform.errors.Report("TAVDOR: the game of " + RankedName(context.door.UserName) +
+                                   " is not recorded: " + problem);
+  }
+}
+
+}  // namespace
+
+void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::string& host) {
+  Door& door = context.door;
+  ActivityScope playing(door, platform::CallActivity::kGame);
+  ScreenDrawer drawer(door);
+  std::optional<nodeplay::Result> result;
+  InactivityWatch watch;
+  auto handle = [&](const nodeplay::Message& message) {
+    switch (nodeplay::TypeOf(message)) {
+      case Type::kCells:
+        if (const auto run = nodeplay::ParseCells(message.payload)) drawer.Cells(*run);
+        break;
+      case Type::kCursor:
+        if (const auto cursor = nodeplay::ParseCursor(message.payload)) drawer.Cursor(*cursor);
+        break;
+      case Type::kResult:
+        result = nodeplay::ParseResult(message.payload);
+        break;
+      default:
+        break;
+    }
+  };
+  door.SetColor(15, 0);
+  door.ClrScr();
+  while (Playing(door) && link.Open()) {
+    door.InactivityStep(watch);
+    door.CheckTime();
+    if (door.CarrierLost()) door.Aborted = true;
+    bool busy = false;
+    std::string keys;
+    while (door.LocalKeyPressed()) {
+      busy = true;
+      const uint8_t key = door.ReadLocalKey();
+      if (key != 0) {
+        if (door.Local) {
+          keys.push_back(static_cast<char>(key));
+        } else {
+          door.ShowKeyHelp();
+        }
+        continue;
+      }
+      if (door.Local) {
+        // A local caller's arrows; the other extended keys do nothing here.
+        keys += ArrowSequence(door.ReadLocalKey());
+      } else {
+        // The sysop's function keys act on this node, as in any wait.
+        door.HandleSysopKey();
+        door.SysopJoin = false;  // there is no game here for the sysop to join
+        door.UpdateStatusLine();
+      }
+    }
+    while (!door.Local && door.LineKeyWaiting() && !door.LocalKeyPressed()) {
+      busy = true;
+      keys.push_back(static_cast<char>(door.ReadAnyKey()));
+    }
+    if (!keys.empty()) {
+      watch = InactivityWatch{};
+      link.Send(Type::kKeys, keys);
+    }
+    if (door.ChatRequested) {
+      door.Chat();
+      drawer.Forget();
+    }
+    while (auto message = link.Next()) {
+      busy = true;
+      watch = InactivityWatch{};
+      handle(*message);
+      if (!Playing(door)) break;
+    }
+    if (!busy && link.Open()) door.Idle();
+  }
+  // What came before the host's leave: the last screen and the result.
+  if (Playing(door)) {
+    while (auto message = link.Next()) handle(*message);
+  }
+  door.SetColor(15, 0);
+  if (result) {
+    // The game ended on the host, which sent what this caller's record gets.
+    Record(context, result->won ? RankingOutcome::Win(result->points) : RankingOutcome::Loss());
+    if (result->otherLeft && Playing(door)) {
+      door.GotoXY(1, 24);
+      door.ClrEol();
+      door.Write(LeftTheGameText(host));
+    }
+  } else if (!Playing(door)) {
+    // This caller left (hung up, ran out of time, was put out): a loss by forfeit.
+    link.Send(Type::kLeave);
+    link.WritePending();
+    Record(context, RankingOutcome::Loss());
+  } else {
+    // The host left without a result, or its node disappeared: a win by forfeit.
+    door.GotoXY(1, 24);
+    door.ClrEol();
+    door.Write(LeftTheGameText(host));
+    Record(context, RankingOutcome::Win(1));
+    door.Pause(2500);
+  }
+  if (result && Playing(door)) door.Pause(2500);
+  link.Close();
+}
