@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "tests/headless_door.h"
 #include "tests/remote_call_fixture.h"
 #include "tests/screen_compare.h"
@@ -160,13 +161,42 @@ class NodePlayE2eTest : public RemoteCallTest {
     return false;
   }
 
-  static void ExpectSameRows(NodeCaller& a, NodeCaller& b) {
+  // Rows 1-24 alike. A code page 437 terminal takes the bytes below 20h as controls, so the
+  // glyphs the door draws with them (the move arrows) show only on a UTF-8 terminal: where b
+  // is one and shows such a glyph, a shows a blank.
+  static void ExpectSameRows(NodeCaller& a, NodeCaller& b, bool bUtf8 = false) {
     Settle(*a.line);
     Settle(*b.line);
-    EXPECT_EQ(e2e::Differences(a.Screen(), b.Screen(), 24), "");
+    int differ = 0;
+    for (int row = 1; row <= 24; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        if (e2e::SameLook(a.Screen(), b.Screen(), column, row)) continue;
+        if (bUtf8 && a.Screen().Glyph(column, row) == U' ' &&
+            LowGlyph(b.Screen().Glyph(column, row)))
+          continue;
+        ++differ;
+      }
+    }
+    EXPECT_EQ(differ, 0) << e2e::Differences(a.Screen(), b.Screen(), 24);
+  }
+  static bool LowGlyph(char32_t glyph) {
+    for (int byte = 1; byte < 0x20; ++byte) {
+      if (platform::Cp437ToUnicode(static_cast<uint8_t>(byte)) == glyph) return true;
+    }
+    return false;
+  }
+  // Back at the main menu (not at a turn menu, whose prompt reads the same).
+  static bool BackAtMenu(NodeCaller& caller) {
+    return caller.line->WaitFor(
+        [&] {
+          return caller.Screen().Contains(" [Q]  Quit Back to BBS") &&
+                 caller.Screen().Contains(kMenuPrompt);
+        },
+        kWaitMs);
   }
 
   std::string Rankings() const { return folder / "TAVDOR.RNX"; }
+  void LeaveEarly(bool hostLeaves);
 
  private:
   std::string savedRuntime_;
@@ -185,8 +215,8 @@ TEST_F(NodePlayE2eTest, TwoCallersPlayAGameToItsEndAndBothAreRecorded) {
   ASSERT_TRUE(PlayToTheEnd(ann, bob)) << ann.Screen().Text() << bob.Screen().Text();
   ExpectSameRows(ann, bob);
   EXPECT_TRUE(bob.Screen().Contains("Ann Host  W I N S")) << bob.Screen().Text();
-  ASSERT_TRUE(AtMenu(*ann.line)) << ann.Screen().Text();
-  ASSERT_TRUE(AtMenu(*bob.line)) << bob.Screen().Text();
+  ASSERT_TRUE(BackAtMenu(ann)) << ann.Screen().Text();
+  ASSERT_TRUE(BackAtMenu(bob)) << bob.Screen().Text();
   const auto champions = Champions(Rankings());
   ASSERT_EQ(champions.count("Ann Host"), 1u) << TempFolder::Read(Rankings());
   ASSERT_EQ(champions.count("Bob Join"), 1u) << TempFolder::Read(Rankings());
@@ -199,6 +229,7 @@ TEST_F(NodePlayE2eTest, TwoCallersPlayAGameToItsEndAndBothAreRecorded) {
 TEST_F(NodePlayE2eTest, TheJoinersMessageAndColourReachTheHost) {
   NodeCaller ann = Call("ANN", "HOST");
   NodeCaller bob = Call("BOB", "JOIN");
+  std::filesystem::remove(folder / "Board.Dat");  // from the opening: Bob's turn comes
   ASSERT_NO_FATAL_FAILURE(Pair(ann, bob, "B"));
   ann.line->Send("\r");  // Ann takes the first colour
   ASSERT_TRUE(bob.line->WaitForText("Selecting Color Standby", kWaitMs)) << bob.Screen().Text();
@@ -206,9 +237,12 @@ TEST_F(NodePlayE2eTest, TheJoinersMessageAndColourReachTheHost) {
   ASSERT_TRUE(ann.line->WaitForText("ROLL For Start", kWaitMs)) << ann.Screen().Text();
   ann.line->Send("\r");
   ASSERT_TRUE(ann.line->WaitFor([&] { return Turn(ann.Screen()) != 0; }, kWaitMs));
-  // Ann's pips and Bob's are drawn in different colours.
+  // The two names (in their players' colours) never share one.
   Settle(*ann.line);
-  const auto until = SteadyClock::now() + std::chrono::seconds(40);
+  ASSERT_EQ(ann.Screen().RowText(17, 3, 10), "Ann Host");
+  ASSERT_EQ(ann.Screen().RowText(6, 3, 10), "Bob Join");
+  EXPECT_NE(ann.Screen().ColoursAt(3, 17).foreground, ann.Screen().ColoursAt(3, 6).foreground);
+  const auto until = SteadyClock::now() + std::chrono::seconds(60);
   bool sent = false;
   while (!sent && SteadyClock::now() < until) {
     Settle(*ann.line);
@@ -222,15 +256,11 @@ TEST_F(NodePlayE2eTest, TheJoinersMessageAndColourReachTheHost) {
       bob.line->Send("good luck\r");
       ASSERT_TRUE(ann.line->WaitForText("good luck", kWaitMs)) << ann.Screen().Text();
       sent = true;
-    } else if (ann.Screen().Contains("W I N S")) {
-      break;
-    } else {
+    } else if (turn != 0) {
       (turn == -1 ? bob : ann).line->Send(prompt.rfind(" Selection? =>", 0) == 0 ? "R" : "\r");
     }
   }
-  // Ann won before Bob's turn came (she moved first): the message is then Bob's to send in
-  // the next game; the test needs his turn.
-  if (!sent) GTEST_SKIP() << "Ann moved first and won at once";
+  ASSERT_TRUE(sent) << ann.Screen().Text();
   ExpectSameRows(ann, bob);
 }
 
@@ -240,61 +270,59 @@ TEST_F(NodePlayE2eTest, AUtf8JoinerSeesTheCodePage437HostsScreen) {
   NodeCaller bob = Call("BOB", "JOIN", e2e::Charset::kUtf8);
   ASSERT_NO_FATAL_FAILURE(Pair(ann, bob, "B"));
   ASSERT_NO_FATAL_FAILURE(Start(ann, bob));
-  ExpectSameRows(ann, bob);
+  ExpectSameRows(ann, bob, true);
   EXPECT_NE(bob.line->Received().find("═"), std::string::npos) << "the board in UTF-8";
   ASSERT_TRUE(PlayToTheEnd(ann, bob));
-  ExpectSameRows(ann, bob);
-  ASSERT_TRUE(AtMenu(*bob.line)) << bob.Screen().Text();
+  ExpectSameRows(ann, bob, true);
+  ASSERT_TRUE(BackAtMenu(bob)) << bob.Screen().Text();
 }
 
+enum class Way { kQuit, kHangUp, kKill };
+struct LeavingCase {
+  const char* what;
+  Way way;
+};
+constexpr LeavingCase kWaysOfLeaving[] = {
+    {"quits from the turn menu", Way::kQuit},
+    {"hangs up", Way::kHangUp},
+    {"whose node is killed", Way::kKill},
+};
+
 // Every way one caller leaves early: the other is told in one line, wins by forfeit and is back
-// at the menu; the one who left (when their node could still say so) loses.
-TEST_F(NodePlayE2eTest, LeavingEarlyLosesByForfeit) {
-  enum class Way { kQuit, kHangUp, kKill };
-  struct Case {
-    const char* what;
-    bool hostLeaves;
-    Way way;
-  };
-  const Case cases[] = {
-      {"the host quits", true, Way::kQuit},
-      {"the joiner quits", false, Way::kQuit},
-      {"the host hangs up", true, Way::kHangUp},
-      {"the joiner hangs up", false, Way::kHangUp},
-      {"the host's node is killed", true, Way::kKill},
-      {"the joiner's node is killed", false, Way::kKill},
-  };
+// at the menu; the one who left (when their node could still say so) loses. The game starts
+// from the opening, so that it lasts.
+void NodePlayE2eTest::LeaveEarly(bool hostLeaves) {
+  std::filesystem::remove(folder / "Board.Dat");
   int round = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const LeavingCase& c : kWaysOfLeaving) {
+    SCOPED_TRACE(std::string(hostLeaves ? "the host " : "the joiner ") + c.what);
     ++round;
     std::filesystem::remove(Rankings());
-    NodeCaller ann = Call("ANN", "HOST" + std::string(1, static_cast<char>('A' + round)));
-    NodeCaller bob = Call("BOB", "JOIN" + std::string(1, static_cast<char>('A' + round)));
+    const std::string tag(1, static_cast<char>('A' + round));
+    NodeCaller ann = Call("ANN", "HOST" + tag);
+    NodeCaller bob = Call("BOB", "JOIN" + tag);
     ASSERT_NO_FATAL_FAILURE(Pair(ann, bob, "B"));
     ASSERT_NO_FATAL_FAILURE(Start(ann, bob));
-    NodeCaller& leaver = c.hostLeaves ? ann : bob;
-    NodeCaller& stayer = c.hostLeaves ? bob : ann;
-    const int side = c.hostLeaves ? 1 : -1;
+    NodeCaller& leaver = hostLeaves ? ann : bob;
+    NodeCaller& stayer = hostLeaves ? bob : ann;
     if (c.way == Way::kQuit) {
-      // The leaver quits from their turn menu (the other's turns are played through).
-      const auto until = SteadyClock::now() + std::chrono::seconds(40);
+      // The leaver quits from their turn menu; the other's turns are played through.
+      const int side = hostLeaves ? 1 : -1;
+      const auto until = SteadyClock::now() + std::chrono::seconds(60);
       bool quit = false;
-      while (!quit && SteadyClock::now() < until && !ann.Screen().Contains("W I N S")) {
+      while (!quit && SteadyClock::now() < until) {
         Settle(*ann.line);
         Settle(*bob.line);
-        const std::string prompt = ann.Screen().RowText(23);
+        const bool menu = ann.Screen().RowText(23).rfind(" Selection? =>", 0) == 0;
         const int turn = Turn(ann.Screen());
-        const bool menu = prompt.rfind(" Selection? =>", 0) == 0;
         if (menu && turn == side) {
           leaver.line->Send("Q");
           quit = true;
         } else if (turn != 0) {
-          // The host's win comes with its first move: Bob plays on by rolling only.
           (turn == -1 ? bob : ann).line->Send(menu ? "R" : "\r");
         }
       }
-      if (!quit) continue;  // the host won first: nothing to leave
+      ASSERT_TRUE(quit) << ann.Screen().Text();
     } else if (c.way == Way::kHangUp) {
       ::shutdown(leaver.door->Caller(), SHUT_RDWR);
     } else {
@@ -306,10 +334,10 @@ TEST_F(NodePlayE2eTest, LeavingEarlyLosesByForfeit) {
     if (c.way == Way::kKill) {
       EXPECT_LT(SteadyClock::now() - left, std::chrono::seconds(2)) << "a vanished node";
     }
-    ASSERT_TRUE(AtMenu(*stayer.line)) << stayer.Screen().Text();
+    ASSERT_TRUE(BackAtMenu(stayer)) << stayer.Screen().Text();
     std::string log;
     if (c.way == Way::kQuit) {
-      ASSERT_TRUE(AtMenu(*leaver.line)) << leaver.Screen().Text();
+      ASSERT_TRUE(BackAtMenu(leaver)) << leaver.Screen().Text();
     } else if (c.way == Way::kHangUp) {
       EXPECT_EQ(leaver.door->WaitForExit(log, kWaitMs), 0) << log;
     }
@@ -322,6 +350,9 @@ TEST_F(NodePlayE2eTest, LeavingEarlyLosesByForfeit) {
     }
   }
 }
+
+TEST_F(NodePlayE2eTest, TheHostLeavingEarlyLosesByForfeit) { LeaveEarly(true); }
+TEST_F(NodePlayE2eTest, TheJoinerLeavingEarlyLosesByForfeit) { LeaveEarly(false); }
 
 // The joining caller's sysop keys (F1 chat, F4 shell, F5 join, F10 put out, Alt keys as a
 // terminal sends them and as a PC's extended keys) do nothing on the host: the game goes on,
@@ -359,9 +390,10 @@ TEST_F(NodePlayE2eTest, TheJoinersSysopKeysDoNothingOnTheHost) {
   EXPECT_FALSE(ann.line->Closed());
 }
 
-// How long a move takes from the host's line to the other caller's screen: printed, not
-// checked (the machine is shared).
-TEST_F(NodePlayE2eTest, AnswerTimeOnTheOtherCallersScreen) {
+// How long a change of the host's screen takes to reach the other caller, after it reached the
+// host's own caller: printed, not checked (the machine is shared). A measurement, left out of
+// the normal run: --gtest_also_run_disabled_tests --gtest_filter=*AnswerTime*.
+TEST_F(NodePlayE2eTest, DISABLED_AnswerTimeOnTheOtherCallersScreen) {
   NodeCaller ann = Call("ANN", "HOST");
   NodeCaller bob = Call("BOB", "JOIN");
   ASSERT_NO_FATAL_FAILURE(Pair(ann, bob, "B"));
