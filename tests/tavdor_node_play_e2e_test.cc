@@ -354,6 +354,52 @@ void NodePlayE2eTest::LeaveEarly(bool hostLeaves) {
 TEST_F(NodePlayE2eTest, TheHostLeavingEarlyLosesByForfeit) { LeaveEarly(true); }
 TEST_F(NodePlayE2eTest, TheJoinerLeavingEarlyLosesByForfeit) { LeaveEarly(false); }
 
+// A waiting caller sees that they wait and gives up with Esc: back at the menu, and nobody
+// finds them any more. Two callers who join one waiting caller at once: one gets the game,
+// the other is told and is back at the menu.
+TEST_F(NodePlayE2eTest, GivingUpAndTwoJoinersAtOnce) {
+  NodeCaller ann = Call("ANN", "HOST");
+  NodeCaller bob = Call("BOB", "JOIN");
+  NodeCaller cy = Call("CY", "OTHER");
+  ReachMenu(*ann.line);
+  ReachMenu(*bob.line);
+  ReachMenu(*cy.line);
+  ann.line->Send("N");
+  ASSERT_TRUE(ann.line->WaitForText("Nobody is waiting", kWaitMs)) << ann.Screen().Text();
+  ann.line->Send("B");
+  ASSERT_TRUE(ann.line->WaitForText("Waiting for an opponent at BackGammon", kWaitMs));
+  ann.line->Send("\x1b");
+  ASSERT_TRUE(BackAtMenu(ann)) << ann.Screen().Text();
+  bob.line->Send("N");
+  ASSERT_TRUE(bob.line->WaitForText("Nobody is waiting", kWaitMs)) << bob.Screen().Text();
+  bob.line->Send("Q");
+  ASSERT_TRUE(BackAtMenu(bob)) << bob.Screen().Text();
+
+  ann.line->Send("N");
+  ASSERT_TRUE(ann.line->WaitForText("Wait for an Opponent", kWaitMs));
+  ann.line->Send("B");
+  ASSERT_TRUE(ann.line->WaitForText("Waiting for an opponent", kWaitMs));
+  for (NodeCaller* joiner : {&bob, &cy}) {
+    joiner->line->Send("N");
+    ASSERT_TRUE(joiner->line->WaitForText("Ann Host", kWaitMs)) << joiner->Screen().Text();
+    joiner->line->Send("1");
+    ASSERT_TRUE(joiner->line->WaitForText("?? (Y/n)", kWaitMs)) << joiner->Screen().Text();
+  }
+  bob.line->Send("Y");
+  cy.line->Send("Y");
+  ASSERT_TRUE(ann.line->WaitForText("Select Your Desired Color", kWaitMs)) << ann.Screen().Text();
+  const bool bobPlays = ann.Screen().Contains("Bob Join has joined") ||
+                        bob.line->WaitForText("Select Your Desired Color", 3000);
+  NodeCaller& player = bobPlays ? bob : cy;
+  NodeCaller& other = bobPlays ? cy : bob;
+  ASSERT_TRUE(player.line->WaitForText("Select Your Desired Color", kWaitMs));
+  ASSERT_TRUE(other.line->WaitFor(
+      [&] { return other.line->Received().find("is no longer waiting") != std::string::npos; },
+      kWaitMs))
+      << other.line->Received().substr(other.line->Received().size() - 600);
+  ASSERT_TRUE(BackAtMenu(other)) << other.Screen().Text();
+}
+
 // The joining caller's sysop keys (F1 chat, F4 shell, F5 join, F10 put out, Alt keys as a
 // terminal sends them and as a PC's extended keys) do nothing on the host: the game goes on,
 // nobody is put out, no chat opens.
