@@ -82,6 +82,17 @@ TEST(RemotePlayer, PlayerTwosPromptsReadTheOtherNodesKeysOnly) {
   }
 }
 
+// Arrows typed ahead by the other caller each count: none is read away as a sequence's tail.
+TEST(RemotePlayer, ArrowsTypedAheadEachStep) {
+  RemoteFixture f;
+  f.game.SideToMove = -1;
+  f.remote.Type("\x1b[C\x1b[D\x1b[C\r");
+  std::string keys;
+  for (int i = 0; i < 4; ++i)
+    keys.push_back(static_cast<char>(WaitGameKey(f.door, f.game, kArrows)));
+  EXPECT_EQ(keys, "MKM\r");
+}
+
 TEST(RemotePlayer, OnPlayerOnesTurnTheOtherNodesKeysWait) {
   RemoteFixture f;
   f.game.SideToMove = 1;

@@ -124,6 +124,13 @@ class KeySource {
 // the time check and the inactivity rule going and end with the call, so a lone ESC from the
 // caller never holds the prompt.
 uint8_t ReadSequence(Door& door, KeySource& source, GameKeyWatch& watch) {
+  // The other node's arrows arrive whole (the key filter passes nothing else after an ESC):
+  // nothing to wait for, and the keys after it are the player's.
+  if (source.Remote()) {
+    uint8_t last = source.Read();
+    while (last == '[') last = source.Read();
+    return SequenceKey(last);
+  }
   auto keepGoing = [&] {
     door.CheckTime();
     watch.Step();
