@@ -67,7 +67,10 @@ class HostSide : public platform::WaitSource, public RemoteKeys {
     TakeKeys();
     keys_.clear();
   }
+  // The other caller idled past the rule on their turn: their node learns of the loss.
   void PutOut() override {
+    link_.Send(Type::kResult, nodeplay::ResultPayload({false, 1, false}));
+    link_.Send(Type::kLeave);
     Gone();
     link_.Close();
   }

@@ -11,6 +11,7 @@ namespace {
 using nodeplay::Type;
 
 constexpr uint8_t kEsc = 27;
+constexpr size_t kKeysPerPass = 256;
 
 bool Playing(Door& door) { return door.Online() && !door.Aborted; }
 
@@ -123,7 +124,9 @@ void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::strin
         door.UpdateStatusLine();
       }
     }
-    while (!door.Local && door.LineKeyWaiting() && !door.LocalKeyPressed()) {
+    // Keys per pass, at the most (one message): a caller's flood cannot hold the wait.
+    while (!door.Local && keys.size() < kKeysPerPass && door.LineKeyWaiting() &&
+           !door.LocalKeyPressed()) {
       busy = true;
       keys.push_back(static_cast<char>(door.ReadAnyKey()));
     }
