@@ -94,4 +94,21 @@ TEST(OptionalSettingsTest, EveryRowIsNamedInCapitals) {
   }
 }
 
+// TAVCFG.DOC lists every setting of the table, with the values it takes, in its section on
+// the lines from 20 on.
+TEST(OptionalSettingsTest, TheDocumentationListsEverySetting) {
+  std::string doc;
+  ASSERT_TRUE(platform::ReadWholeFile(TAVCFG_DOC, doc));
+  const size_t section = doc.find("SETTINGS FROM LINE 20 ON");
+  ASSERT_NE(section, std::string::npos);
+  for (const OptionalSettingRow& row : OptionalSettingRows()) {
+    const std::string entry = "\r\n  " + std::string(row.name) + " ";
+    const size_t at = doc.find(entry, section);
+    ASSERT_NE(at, std::string::npos) << row.name << " is not listed";
+    const size_t lineEnd = doc.find("\r\n", at + 2);
+    EXPECT_NE(doc.substr(at, lineEnd - at).find(row.takes), std::string::npos)
+        << row.name << ": " << row.takes;
+  }
+}
+
 }  // namespace

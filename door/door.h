@@ -40,6 +40,9 @@ class Door {
   std::string UserName;
   bool ChatRequested = false;
   bool Aborted = false;
+  // F4 starts a shell only when the configuration allows it (SHELL=ON); the platform starts
+  // one only at a sysop's console.
+  bool ShellAllowed = false;
   int16_t MinutesUsed = 0;
   int16_t StartMinute = 0;
   int16_t TimeLimit = 0;

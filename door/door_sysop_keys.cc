@@ -27,6 +27,11 @@ void Door::HandleSysopKey() {
       Write(kBel);
       break;
     case scan::kF4:
+      // Not allowed: a beep for the sysop alone, and nothing else.
+      if (!ShellAllowed) {
+        LocalBeep();
+        break;
+      }
       // A shell that cannot be started is not reported; the call goes on either way.
       Write(kBel);
       platform_.child.RunShell();

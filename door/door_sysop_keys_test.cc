@@ -78,6 +78,7 @@ TEST(SysopKeys, FlagsAndBeepsOfTheOtherKeys) {
 TEST(SysopKeys, ShellRunsAndTheCallGoesOnEvenWhenItCannotStart) {
   for (bool startable : {true, false}) {
     DoorFixture f;
+    f.door.ShellAllowed = true;
     f.fake.child.startable = startable;
     f.door.TimeLimit = 30;
     Press(f, scan::kF4);
@@ -86,6 +87,21 @@ TEST(SysopKeys, ShellRunsAndTheCallGoesOnEvenWhenItCannotStart) {
     EXPECT_EQ(f.door.TimeLimit, 30);
     EXPECT_NE(f.Row(25).find("Time:30"), std::string::npos);  // status line redrawn
   }
+}
+
+// Without SHELL=ON, F4 is a beep on the sysop's screen and nothing else: no shell, nothing
+// down the line, the caller's time as it was.
+TEST(SysopKeys, ShellNotAllowedOnlyBeepsForTheSysop) {
+  RemoteDoorFixture f;
+  f.door.TimeLimit = 30;
+  f.fake.speaker.tones.clear();
+  f.keys.At(0, std::string(1, static_cast<char>(scan::kF4)));
+  f.door.HandleSysopKey();
+  EXPECT_EQ(f.fake.child.runs, 0);
+  EXPECT_EQ(f.Sent(), "");
+  EXPECT_EQ(Count(f.fake.speaker.tones, kConsoleBeepHz), 1);
+  EXPECT_EQ(f.door.TimeLimit, 30);
+  EXPECT_FALSE(f.door.Aborted);
 }
 
 TEST(SysopKeys, AnUnassignedKeyChangesNothing) {
@@ -119,6 +135,7 @@ TEST(SysopKeys, OnlyTheCallersBeepsGoDownTheLine) {
   };
   for (const Case& c : cases) {
     RemoteDoorFixture f;
+    f.door.ShellAllowed = true;
     f.door.TimeLimit = 30;
     f.keys.At(0, std::string(1, static_cast<char>(c.key)));
     f.door.HandleSysopKey();

@@ -231,13 +231,15 @@ class FakeSystemInfo : public SystemInfo {
 };
 
 // Records the descriptors handed over for each COM port, and what the run said of the local
-// terminal: "sysop" for SysopAtTerminal, "settled N" for LineSettled(N).
+// terminal: "sysop" for SysopAtTerminal, "watches" for SysopWatches, "settled N" for
+// LineSettled(N).
 class FakeLineBinding : public LineBinding {
  public:
   std::map<int, int> descriptors;
   std::vector<std::string> terminal;
   void UseDescriptor(int comPort, int fd) override { descriptors[comPort] = fd; }
   void SysopAtTerminal() override { terminal.push_back("sysop"); }
+  void SysopWatches() override { terminal.push_back("watches"); }
   void LineSettled(int comPort) override {
     terminal.push_back("settled " + std::to_string(comPort));
   }

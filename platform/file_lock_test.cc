@@ -1,6 +1,8 @@
 #include "platform/file_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +83,51 @@ TEST_F(FileLockTest, EndingTheLockLetsAnotherProgramIn) {
   int release = -1;
   const pid_t holder = HoldInOtherProcess(release);
   Release(holder, release);
+}
+
+// The lock file takes the guarded file's mode without any bits for others: the group shares
+// the lock only when it may write the guarded file. An older lock file of ours is corrected.
+TEST_F(FileLockTest, TheLockFileHasNoBitsForOthers) {
+  struct Case {
+    mode_t guarded;
+    bool lockExists;  // made before, with everyone's bits
+    mode_t lock;
+  };
+  const std::string guarded = dir_ + "/TAVDOR.RNX";
+  const mode_t mask = ::umask(0);
+  for (const Case& c : {Case{0644, false, 0600}, Case{0664, false, 0660}, Case{0666, false, 0660},
+                        Case{0600, false, 0600}, Case{0660, true, 0660}, Case{0644, true, 0600},
+                        Case{0604, false, 0600}}) {
+    ::unlink(path_.c_str());
+    ::unlink(guarded.c_str());
+    ::close(::open(guarded.c_str(), O_WRONLY | O_CREAT, c.guarded));
+    ::chmod(guarded.c_str(), c.guarded);
+    if (c.lockExists) {
+      ::close(::open(path_.c_str(), O_WRONLY | O_CREAT, 0666));
+      ::chmod(path_.c_str(), 0666);
+    }
+    {
+      ExclusiveFileLock lock(path_, 0, guarded);
+      EXPECT_TRUE(lock.Held());
+    }
+    struct stat st;
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.lock) << std::oct << c.guarded << " " << c.lockExists;
+  }
+  ::umask(mask);
+}
+
+// A lock file that is a symbolic link is not followed (nor the file it names changed).
+TEST_F(FileLockTest, ALinkInThePlaceOfTheLockFileGivesNoLock) {
+  const std::string target = dir_ + "/precious";
+  ::close(::open(target.c_str(), O_WRONLY | O_CREAT, 0644));
+  ::chmod(target.c_str(), 0644);
+  ASSERT_EQ(::symlink(target.c_str(), path_.c_str()), 0);
+  ExclusiveFileLock lock(path_, 0, dir_ + "/none");
+  EXPECT_FALSE(lock.Held());
+  struct stat st;
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 TEST_F(FileLockTest, AFolderThatIsNotThereGivesNoLock) {

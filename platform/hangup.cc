@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/own_descriptors.h"
+
 namespace platform {
 namespace {
 
@@ -58,6 +60,8 @@ void OpenHangupWake() {
   if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
   wakeRead = fds[0];
   wakeWrite = fds[1];
+  NoteOwnDescriptor(wakeRead);
+  NoteOwnDescriptor(wakeWrite);
 }
 
 int HangupWakeFd() { return wakeRead; }

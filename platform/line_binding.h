@@ -17,8 +17,14 @@ class LineBinding {
   virtual void UseDescriptor(int comPort, int fd) = 0;
   // The sysop started this run at the terminal (a local run from the command line).
   virtual void SysopAtTerminal() {}
+  // The command line says the sysop watches this call at the door's terminal (-S). Without it,
+  // and without a local logon, a call is headless: the door cannot tell who sits at a
+  // terminal, so it never takes one for the sysop's on its own.
+  virtual void SysopWatches() {}
   // The line is set up, or none will be (a local logon, a port that cannot open): the
-  // terminal is the sysop's unless COM n's line is, or would have been, that terminal.
+  // terminal is the sysop's only in a call the sysop watches, and never when COM n's line is,
+  // or would have been, that terminal. A drop file's local logon (COM0) grants nothing: a
+  // caller's name or town may hold "COM0".
   virtual void LineSettled(int /*comPort*/) {}
 };
 

@@ -5,7 +5,7 @@ namespace platform {
 LineChoice ChooseLine(int comPort, const LineFacts& facts) {
   LineChoice choice;
   if (facts.handle.has_value()) {
-    if (facts.handleOpen && *facts.handle > 0) {
+    if (facts.handleUsable && *facts.handle > 0) {
       choice.kind = LineChoice::Kind::kHandle;
       choice.fd = *facts.handle;
     } else {
@@ -19,9 +19,9 @@ LineChoice ChooseLine(int comPort, const LineFacts& facts) {
   } else if (ownPort && facts.link == LineFacts::Link::kDevice) {
     choice.kind = LineChoice::Kind::kDevice;
     choice.path = facts.linkPath;
-  } else if (facts.standardInput != StandardInputKind::kOther) {
+  } else if (facts.standardInput != StandardInputKind::kOther || facts.standardOutputTerminal) {
     choice.kind = LineChoice::Kind::kStandardIo;
-  } else if (ownPort) {
+  } else if (ownPort && !facts.anyStandardTerminalOrSocket) {
     choice.kind = LineChoice::Kind::kDevice;
     choice.path = "/dev/ttyS" + std::to_string(comPort - 1);
   }

@@ -19,10 +19,12 @@ struct Case {
   const char* name;
   int comPort;
   std::optional<int> handle;
-  bool handleOpen;
+  bool handleUsable;  // an open socket or terminal, not the door's own
   Link link;
   StandardInputKind standardInput;
   LineChoice expected;
+  bool standardOutputTerminal = false;
+  bool standardErrorTerminalOrSocket = false;
 };
 
 LineChoice Handle(int fd) { return {Kind::kHandle, fd, ""}; }
@@ -40,10 +42,13 @@ TEST_P(ChooseLineTest, FollowsTheBindingOrder) {
   const Case& c = GetParam();
   LineFacts facts;
   facts.handle = c.handle;
-  facts.handleOpen = c.handleOpen;
+  facts.handleUsable = c.handleUsable;
   facts.link = c.link;
   if (c.link != Link::kNone) facts.linkPath = kLink;
   facts.standardInput = c.standardInput;
+  facts.standardOutputTerminal = c.standardOutputTerminal;
+  facts.anyStandardTerminalOrSocket =
+      c.standardInput != kOther || c.standardOutputTerminal || c.standardErrorTerminalOrSocket;
   EXPECT_EQ(ChooseLine(c.comPort, facts), c.expected);
 }
 
@@ -60,6 +65,13 @@ const Case kHandles[] = {
     {"handle -1 never falls through to ttyS", 1, -1, false, Link::kNone, kOther, StandardIo()},
     {"a closed handle on a socket", 3, 42, false, Link::kNone, kSocket, StandardIo()},
     {"a closed handle with a device link", 2, 42, false, Link::kDevice, kOther, StandardIo()},
+    // A pipe, a file, a folder, /dev/zero, the door's own hang-up pipe: open, but no line.
+    {"an unusable handle on the caller's pty", 1, 3, false, Link::kNone, kTerminal, StandardIo()},
+    {"an unusable handle, stdin other", 1, 4, false, Link::kNone, kOther, StandardIo()},
+    {"an unusable handle never falls through to ttyS", 1, 5, false, Link::kNone, kOther,
+     StandardIo(), true},
+    {"an unusable handle never falls through to a link", 2, 6, false, Link::kDevice, kOther,
+     StandardIo()},
 };
 INSTANTIATE_TEST_SUITE_P(Handles, ChooseLineTest, ::testing::ValuesIn(kHandles));
 
@@ -80,7 +92,8 @@ const Case kLinks[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Links, ChooseLineTest, ::testing::ValuesIn(kLinks));
 
-// 3-5. Then standard input: a socket, a terminal, or else the PC's serial port's device.
+// 3-6. Then standard input and output: a socket, a terminal; the PC's serial port's device only
+// when none of standard input, output and error is a terminal or a socket; else no line.
 const Case kStandardInput[] = {
     {"stdin a socket", 1, {}, false, Link::kNone, kSocket, StandardIo()},
     {"stdin a terminal", 1, {}, false, Link::kNone, kTerminal, StandardIo()},
@@ -89,6 +102,43 @@ const Case kStandardInput[] = {
     {"no port of its own, stdin a terminal", 0, {}, false, Link::kNone, kTerminal, StandardIo()},
     {"no port of its own, a link is no link", 7, {}, false, Link::kDevice, kSocket, StandardIo()},
     {"no port of its own, stdin other", 0, {}, false, Link::kNone, kOther, None()},
+    {"stdin /dev/null, stdout a terminal", 1, {}, false, Link::kNone, kOther, StandardIo(), true},
+    {"stdin a pipe, stdout and stderr terminals",
+     2,
+     {},
+     false,
+     Link::kNone,
+     kOther,
+     StandardIo(),
+     true,
+     true},
+    {"stdin and stdout pipes, stderr a terminal: no ttyS",
+     1,
+     {},
+     false,
+     Link::kNone,
+     kOther,
+     None(),
+     false,
+     true},
+    {"stdin and stdout pipes, stderr a socket: no ttyS",
+     3,
+     {},
+     false,
+     Link::kNone,
+     kOther,
+     None(),
+     false,
+     true},
+    {"a device link wins over stdout a terminal",
+     2,
+     {},
+     false,
+     Link::kDevice,
+     kOther,
+     Device(kLink),
+     true},
+    {"stdin a socket, stdout a terminal", 1, {}, false, Link::kNone, kSocket, StandardIo(), true},
 };
 INSTANTIATE_TEST_SUITE_P(StandardInput, ChooseLineTest, ::testing::ValuesIn(kStandardInput));
 

@@ -16,8 +16,10 @@
 namespace platform {
 namespace {
 
-// How long a new connection may take to say what it wants.
-constexpr int kOpeningWaitMs = 250;
+// How long new connections may take, all together in one wake-up, to say what they want: a
+// monitor sends its opening with its connection, and a peer that connects and says nothing
+// must not hold up the call (the caller's keys wait meanwhile).
+constexpr int kOpeningBudgetMs = 5;
 // How long the call's end waits, at the most, for a monitor to take the last screen.
 constexpr int kEndWaitMs = 500;
 constexpr int kBacklog = 4;
@@ -97,11 +99,11 @@ void LinuxCallMonitor::Ready(short inEvents, short) {
 }
 
 void LinuxCallMonitor::Accept() {
-  for (int i = 0; i < kAcceptsPerWake && listenFd_ >= 0; ++i) {
+  const int64_t until = SteadyNowMs() + kOpeningBudgetMs;
+  for (int i = 0; i < kAcceptsPerWake && listenFd_ >= 0 && SteadyNowMs() < until; ++i) {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
     const bool allowed = PeerAllowed(fd);
-    const int64_t until = SteadyNowMs() + kOpeningWaitMs;
     auto waitForMore = [fd, until] {
       const int64_t left = until - SteadyNowMs();
       pollfd p{fd, POLLIN, 0};

@@ -1,6 +1,7 @@
 #include "platform/linux_call_monitor.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +175,32 @@ TEST_F(LinuxCallMonitorTest, AMonitorLooksOnlyIntoPrivateFolders) {
   ASSERT_EQ(FindNodeSockets(nodes).size(), 1u);
   ::chmod(nodes.c_str(), 0755);
   EXPECT_TRUE(FindNodeSockets(nodes).empty());
+}
+
+// Peers that connect and say nothing share one small budget per wake-up: one wake-up takes
+// at most the first of them (it waits out the budget), so the call's own work comes between;
+// the others are taken at the next wake-ups, and a monitor behind them is answered.
+TEST_F(LinuxCallMonitorTest, SilentPeersHoldUpAWakeUpOnlyBriefly) {
+  monitor.Offer();
+  const std::vector<NodeSocket> found = FindNodeSockets(folder / kNodeFolderName);
+  ASSERT_EQ(found.size(), 1u);
+  std::vector<int> silent;
+  for (int i = 0; i < 4; ++i) silent.push_back(ConnectNode(found[0]));
+  const auto closedByTheNode = [&] {
+    int closed = 0;
+    for (int fd : silent) {
+      char byte;
+      closed += ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+    }
+    return closed;
+  };
+  monitor.Ready(POLLIN, 0);
+  EXPECT_LE(closedByTheNode(), 1) << "one wake-up waited on several silent peers";
+  for (int i = 0; i < 8 && closedByTheNode() < 4; ++i) monitor.Ready(POLLIN, 0);
+  EXPECT_EQ(closedByTheNode(), 4);
+  const std::optional<monitor::Status> status = Ask(found[0]);
+  EXPECT_TRUE(status);
+  for (int fd : silent) ::close(fd);
 }
 
 TEST(DoorFolderKeyTest, AStableKeyPerFolder) {

@@ -93,23 +93,44 @@ std::string LogSafe(std::string_view text) {
 LinuxErrorLog::LinuxErrorLog(const LinuxTerminal& terminal, int fd)
     : terminal_(terminal), fd_(fd) {}
 
+bool LinuxErrorLog::MustWait() const {
+  if (terminalClosed_) return false;
+  if (terminal_.IsThisTerminal(fd_)) return true;
+  return !line_.atTerminal && IsSocketOrTerminal(fd_);
+}
+
+void LinuxErrorLog::WriteHeld() {
+  // Whose the terminal and the line are may have become known since.
+  if (!IsCallersLine(fd_, line_)) {
+    for (const std::string& text : held_) Write(text);
+  }
+  held_.clear();
+}
+
 void LinuxErrorLog::Report(std::string_view line) {
-  if (IsCallersLine(fd_, line_)) return;
+  if (line_.atTerminal && IsCallersLine(fd_, line_)) return;
   std::string text = LogSafe(line) + "\n";
-  if (!terminalClosed_ && terminal_.IsThisTerminal(fd_)) {
+  if (MustWait()) {
     held_.push_back(std::move(text));
     return;
   }
   Write(text);
 }
 
+void LinuxErrorLog::LineChosen(const LineChoice& line) {
+  if (line_.fd >= 0) return;  // the line in use
+  if (line.kind == LineChoice::Kind::kHandle) line_.fd = line.fd;
+  if (line.kind == LineChoice::Kind::kStandardIo) line_.fd = 0;
+}
+
+void LinuxErrorLog::CallerAtTerminal(bool atTerminal) {
+  line_.atTerminal = atTerminal;
+  if (!MustWait()) WriteHeld();
+}
+
 void LinuxErrorLog::TerminalClosed() {
   terminalClosed_ = true;
-  // Whose the terminal is may have become known since.
-  if (!IsCallersLine(fd_, line_)) {
-    for (const std::string& text : held_) Write(text);
-  }
-  held_.clear();
+  WriteHeld();
 }
 
 void LinuxErrorLog::Write(const std::string& text) {

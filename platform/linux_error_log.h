@@ -7,13 +7,16 @@
 // knows who is at its terminal, when it is the same as standard input or output and standard
 // input is a socket or a terminal, which is where a BBS hands its caller over.
 // A report for the sysop's own terminal while the door draws on it waits until the terminal
-// is given back, so that it lands below the last screen instead of inside it.
+// is given back, so that it lands below the last screen instead of inside it. Before the run
+// has chosen its line, a report for a socket or a terminal (where a caller may be) waits until
+// it has: the caller's line may be the very same file as standard error.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/error_log.h"
+#include "platform/line_choice.h"
 #include "platform/linux_terminal.h"
 
 namespace platform {
@@ -39,13 +42,18 @@ class LinuxErrorLog : public ErrorLog {
   void Report(std::string_view line) override;
   // The caller's line now reads this descriptor (standard input and output when it is 0).
   void LineInUse(int fd) { line_.fd = fd; }
+  // The line chosen for the caller, opened or not: until a line is in use, reports never go
+  // to the file it would use.
+  void LineChosen(const LineChoice& line);
   // Whether the caller is at one of the program's own terminals, as the run has found.
-  void CallerAtTerminal(bool atTerminal) { line_.atTerminal = atTerminal; }
+  void CallerAtTerminal(bool atTerminal);
   // The sysop's terminal is back in its own modes: reports held for it go out now.
   void TerminalClosed();
 
  private:
   void Write(const std::string& line);
+  bool MustWait() const;
+  void WriteHeld();
 
   const LinuxTerminal& terminal_;
   int fd_;

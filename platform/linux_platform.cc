@@ -44,14 +44,16 @@ class LineNotingRegistry : public WaitRegistry {
 struct LinuxPlatform::Parts {
   explicit Parts(const LinuxPlatformOptions& options)
       : terminal(video, console, options.mouse),
-        ports(MakeLinuxSerialHardware(lineWaits, [this](bool callerAtTerminal) {
-          errors.CallerAtTerminal(callerAtTerminal);
-          if (callerAtTerminal) {
-            terminal.GiveUp();
-          } else {
-            terminal.Release();
-          }
-        })) {
+        ports(MakeLinuxSerialHardware(lineWaits,
+                                      [this](bool callerAtTerminal, const LineChoice& line) {
+                                        errors.LineChosen(line);
+                                        errors.CallerAtTerminal(callerAtTerminal);
+                                        if (callerAtTerminal) {
+                                          terminal.GiveUp();
+                                        } else {
+                                          terminal.Release();
+                                        }
+                                      })) {
     if (options.terminalMayBeTheCallers) terminal.Hold();
   }
 

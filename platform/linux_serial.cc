@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/host_line_fd.h"
+#include "platform/own_descriptors.h"
 #include "platform/own_terminal.h"
 
 namespace platform {
@@ -32,6 +33,13 @@ bool IsTcpSocket(int fd) {
 
 bool IsOpenDescriptor(int fd) { return fd >= 0 && ::fcntl(fd, F_GETFD) != -1; }
 
+bool IsSocketOrTerminal(int fd) { return IsOpenDescriptor(fd) && (IsSocket(fd) || ::isatty(fd)); }
+
+// A handed-over descriptor is the line only when it can be one: a pipe, a file or a folder
+// (a drop file naming whatever the door happens to have open) could be read and written as
+// a line, but no caller is there.
+bool UsableHandle(int fd) { return IsSocketOrTerminal(fd) && !IsOwnDescriptor(fd); }
+
 // A line on descriptors the program was given: standard input and output (fd 0), or one
 // descriptor both ways. A socket on standard input is read and written both ways, as an
 // inetd-style server hands it over.
@@ -40,6 +48,9 @@ std::unique_ptr<HostLine> GivenLine(int fd) {
   DescriptorLineOptions options;
   options.inFd = fd;
   options.outFd = fd == 0 && !IsSocket(0) ? 1 : fd;
+  // Standard output is the caller's terminal and standard input is not (/dev/null, a pipe):
+  // that terminal is the line both ways.
+  if (fd == 0 && !IsSocketOrTerminal(0) && ::isatty(STDOUT_FILENO)) options.inFd = 1;
   if (!IsOpenDescriptor(options.outFd)) return nullptr;
   options.telnet = IsTcpSocket(fd);
   return std::make_unique<DescriptorLine>(options);
@@ -75,7 +86,7 @@ StandardInputKind KindOfStandardInput() {
 LineChoice ChooseHostLine(int comPort, std::optional<int> handle, const std::string& folder) {
   LineFacts facts;
   facts.handle = handle;
-  facts.handleOpen = handle && IsOpenDescriptor(*handle);
+  facts.handleUsable = handle && UsableHandle(*handle);
   const std::string name = "COM" + std::to_string(comPort);
   const std::string link = NativePath(folder.empty() ? name : folder + "/" + name);
   struct stat st;
@@ -91,6 +102,10 @@ LineChoice ChooseHostLine(int comPort, std::optional<int> handle, const std::str
     }
   }
   facts.standardInput = KindOfStandardInput();
+  facts.standardOutputTerminal = ::isatty(STDOUT_FILENO) != 0;
+  facts.anyStandardTerminalOrSocket = IsSocketOrTerminal(STDIN_FILENO) ||
+                                      IsSocketOrTerminal(STDOUT_FILENO) ||
+                                      IsSocketOrTerminal(STDERR_FILENO);
   return ChooseLine(comPort, facts);
 }
 
@@ -119,7 +134,7 @@ LinuxSerialHardware::LinuxSerialHardware(WaitRegistry& waits, TerminalVerdict ve
             const LineChoice choice = ChooseHostLine(comPort, Handle(comPort), ".");
             // Before anything reaches the line: a caller at the terminal must never see the
             // sysop's screen or be read as the sysop's keyboard, not even for a moment.
-            Decide(LineOnOwnTerminal(choice));
+            DecideFor(choice);
             return OpenHostLine(choice);
           },
           &waits),
@@ -131,19 +146,24 @@ std::optional<int> LinuxSerialHardware::Handle(int comPort) const {
   return it->second;
 }
 
-void LinuxSerialHardware::Decide(bool callerAtTerminal) {
+void LinuxSerialHardware::DecideFor(const LineChoice& choice) {
+  Decide(!sysopWatches_ || LineOnOwnTerminal(choice) || ConsoleAmongTheLinesStreams(choice),
+         choice);
+}
+
+void LinuxSerialHardware::Decide(bool callerAtTerminal, const LineChoice& choice) {
   // A caller at the terminal is told even after the sysop was: the stricter verdict wins.
   if (decided_ && !callerAtTerminal) return;
   decided_ = true;
-  if (verdict_) verdict_(callerAtTerminal);
+  if (verdict_) verdict_(callerAtTerminal, choice);
 }
 
 void LinuxSerialHardware::UseDescriptor(int comPort, int fd) { descriptors_[comPort] = fd; }
 
-void LinuxSerialHardware::SysopAtTerminal() { Decide(false); }
+void LinuxSerialHardware::SysopAtTerminal() { Decide(false, LineChoice{}); }
 
 void LinuxSerialHardware::LineSettled(int comPort) {
-  if (!decided_) Decide(LineOnOwnTerminal(ChooseHostLine(comPort, Handle(comPort), ".")));
+  if (!decided_) DecideFor(ChooseHostLine(comPort, Handle(comPort), "."));
 }
 
 std::unique_ptr<LinuxSerialHardware> MakeLinuxSerialHardware(WaitRegistry& waits,

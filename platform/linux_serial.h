@@ -4,8 +4,10 @@
 // reaches it, by the order of line_choice.h. A TCP socket line speaks telnet. When nothing
 // can be bound, no UART answers at the port.
 //
-// Whether the local terminal is the sysop's console follows from the same choice: when the
-// line is one of the program's own terminals (own_terminal.h), the caller is at it.
+// Whether the local terminal is the sysop's console follows from the run and the same choice:
+// only in a local run or a call the sysop watches (-S), and never when the line
+// is one of the program's own terminals or shares standard input, output or error with the
+// terminal (own_terminal.h).
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,21 +22,25 @@
 
 namespace platform {
 
-// Told once per run whether the caller is at the local terminal (true) or the sysop is.
-using TerminalVerdict = std::function<void(bool callerAtTerminal)>;
+// Told once per run whether the local terminal is the sysop's console (false) or not (true: the
+// caller may be at it), with the line chosen (kNone for a local run from the command line).
+using TerminalVerdict = std::function<void(bool callerAtTerminal, const LineChoice& line)>;
 
 class LinuxSerialHardware : public SimulatedSerialHardware, public LineBinding {
  public:
   LinuxSerialHardware(WaitRegistry& waits, TerminalVerdict verdict);
   void UseDescriptor(int comPort, int fd) override;
   void SysopAtTerminal() override;
+  void SysopWatches() override { sysopWatches_ = true; }
   void LineSettled(int comPort) override;
 
  private:
   std::optional<int> Handle(int comPort) const;
-  void Decide(bool callerAtTerminal);
+  void DecideFor(const LineChoice& choice);
+  void Decide(bool callerAtTerminal, const LineChoice& choice);
 
   std::map<int, int> descriptors_;
+  bool sysopWatches_ = false;
   TerminalVerdict verdict_;
   bool decided_ = false;
 };

@@ -18,6 +18,11 @@ volatile std::sig_atomic_t continued = 0;
 
 constexpr int kHangupSignals[] = {SIGHUP, SIGTERM};
 constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The rest of the signals whose default action ends the program, sent from outside (a BBS's
+// or a user's kill, a CPU or file-size limit): each removes the monitor socket and restores
+// the terminal first. The real-time signals end it too.
+constexpr int kOtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                       SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,     SIGPWR,  SIGSTKFLT};
 constexpr int kOtherSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGPIPE, SIGTTOU, SIGTTIN};
 constexpr int kMaxSignal = 65;
 
@@ -91,6 +96,10 @@ SignalHandlers::SignalHandlers() {
       Install(sig, OnFatal, SA_RESETHAND | SA_NODEFER);
     }
   }
+  for (int sig : kOtherEndingSignals) InstallUnlessIgnored(sig, OnFatal, SA_RESETHAND | SA_NODEFER);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) {
+    InstallUnlessIgnored(sig, OnFatal, SA_RESETHAND | SA_NODEFER);
+  }
   Install(SIGWINCH, OnResize, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGTSTP, OnStop, SA_RESTART);
@@ -122,6 +131,10 @@ void ResetSignalsForChild() {
   sigemptyset(&dfl.sa_mask);
   for (int sig : kHangupSignals) ::sigaction(sig, &dfl, nullptr);
   for (int sig : kFatalSignals) ::sigaction(sig, &dfl, nullptr);
+  for (int sig : kOtherEndingSignals) ::sigaction(sig, &dfl, nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig) {
+    ::sigaction(sig, &dfl, nullptr);
+  }
   for (int sig : kOtherSignals) ::sigaction(sig, &dfl, nullptr);
   sigset_t none;
   sigemptyset(&none);

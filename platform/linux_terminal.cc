@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "platform/linux_signals.h"
+#include "platform/own_descriptors.h"
 
 namespace platform {
 namespace {
@@ -45,11 +46,15 @@ LinuxTerminal::LinuxTerminal(const VideoMemory& video, const TextConsole& consol
     ::close(fd_);
     fd_ = -1;
   }
+  NoteOwnDescriptor(fd_);
 }
 
 LinuxTerminal::~LinuxTerminal() {
   Close();
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    ForgetOwnDescriptor(fd_);
+    ::close(fd_);
+  }
 }
 
 bool LinuxTerminal::IsThisTerminal(int fd) const {
@@ -88,7 +93,10 @@ void LinuxTerminal::Lost(bool hungUp) {
   if (fd_ >= 0 && hungUp) hungUp_ = true;
   if (mode_) mode_->Leave();
   mode_.reset();
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    ForgetOwnDescriptor(fd_);
+    ::close(fd_);
+  }
   fd_ = -1;
   taken_ = false;
   out_.clear();
@@ -228,7 +236,10 @@ void LinuxTerminal::Resume() {
 void LinuxTerminal::GiveUp() {
   if (mode_) mode_->Leave();
   mode_.reset();
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    ForgetOwnDescriptor(fd_);
+    ::close(fd_);
+  }
   fd_ = -1;
   taken_ = false;
   keys_.Clear();

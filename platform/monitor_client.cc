@@ -47,6 +47,15 @@ std::string Shown(std::string_view name) {
   return out;
 }
 
+// A folder's name as the terminal may show it: through the filter of the node's screen, so
+// that a folder named with escape sequences cannot act on the sysop's terminal.
+std::string Filtered(std::string_view text) {
+  MonitorScreenFilter filter;
+  std::string out;
+  filter.Feed(text, out);
+  return out;
+}
+
 std::string Padded(std::string text, size_t width, bool right = false) {
   // Widths count characters, not the bytes of their UTF-8.
   size_t shown = 0;
@@ -57,7 +66,7 @@ std::string Padded(std::string text, size_t width, bool right = false) {
 }
 
 void ShowListing(const std::string& folder, const std::vector<NodeListing>& nodes) {
-  Say(" Running nodes of " + folder + ":");
+  Say(" Running nodes of " + Filtered(folder) + ":");
   Say("   #  " + Padded("Caller", 26) + Padded("Left", 8, true) + "  " + Padded("Doing", 8) +
       Padded("Process", 8, true));
   for (size_t i = 0; i < nodes.size(); ++i) {
@@ -193,14 +202,18 @@ class Relay {
 
 // Nodes of another user are out of sight: the sysop is told whose they are.
 void SayWhoseNodes(const std::string& door) {
+  const WatchableUsers users = WatchableUsersOf(door);
   for (const std::string& folder : NodeFolders(door, std::getenv("XDG_RUNTIME_DIR"))) {
     struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0 || st.st_uid == ::geteuid() || ::geteuid() == 0) {
-      continue;
-    }
+    if (::lstat(folder.c_str(), &st) != 0 || users.MayOwn(st.st_uid)) continue;
     const passwd* user = ::getpwuid(st.st_uid);
-    const std::string name = user != nullptr ? user->pw_name : std::to_string(st.st_uid);
-    Say(" Its nodes are watched as the user " + name + " (the door's) or as root.");
+    const std::string name = Filtered(user != nullptr ? user->pw_name : std::to_string(st.st_uid));
+    if (users.monitor == 0) {
+      Say(" " + Filtered(folder) + " belongs to " + name +
+          ", neither root nor the door folder's owner: its nodes are not trusted.");
+    } else {
+      Say(" Its nodes are watched as the user " + name + " (the door's) or as root.");
+    }
     return;
   }
 }
@@ -211,9 +224,10 @@ int Watch(size_t number, const NodeListing& listing) {
     Say(" Watching a node needs a terminal.");
     return 1;
   }
-  const int fd = ConnectNode(listing.socket);
+  bool notAnswering = false;
+  const int fd = ConnectNode(listing.socket, &notAnswering);
   if (fd < 0) {
-    Say(" " + which + " has ended.");
+    Say(" " + which + (notAnswering ? " does not answer." : " has ended."));
     return 1;
   }
   std::string attach;
@@ -272,7 +286,7 @@ int RunMonitor(int node) {
       door.empty() ? std::vector<NodeListing>{}
                    : ListNodes(door, std::getenv("XDG_RUNTIME_DIR"), kAnswerMs);
   if (nodes.empty()) {
-    Say(" No node of " + (door.empty() ? std::string(".") : door) + " is running.");
+    Say(" No node of " + (door.empty() ? std::string(".") : Filtered(door)) + " is running.");
     if (!door.empty()) SayWhoseNodes(door);
     return 1;
   }
@@ -283,7 +297,7 @@ int RunMonitor(int node) {
     if (chosen == 0) return 0;
   }
   if (chosen > nodes.size()) {
-    Say(" There is no node " + std::to_string(node) + " of " + door + ".");
+    Say(" There is no node " + std::to_string(node) + " of " + Filtered(door) + ".");
     return 1;
   }
   return Watch(chosen, nodes[chosen - 1]);

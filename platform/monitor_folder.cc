@@ -15,12 +15,11 @@
 namespace platform {
 namespace {
 
-// A folder a monitor may trust: a real folder (no link), not open to others, and owned by
-// this user (root may look into any user's).
-bool Trusted(const struct stat& st) {
+// A folder a monitor may trust: a real folder (no link), not open to others, and owned by a
+// user whose nodes it watches.
+bool Trusted(const struct stat& st, const WatchableUsers& users) {
   if (!S_ISDIR(st.st_mode) || (st.st_mode & 077) != 0) return false;
-  const uid_t me = ::geteuid();
-  return st.st_uid == me || me == 0;
+  return users.MayOwn(st.st_uid);
 }
 
 // The prefix, then a process number.
@@ -34,6 +33,25 @@ bool IsSocketName(const char* name, const std::string& prefix) {
 }
 
 }  // namespace
+
+bool WatchableUsers::MayOwn(uid_t owner) const {
+  if (monitor != 0) return owner == monitor;
+  return owner == 0 || owner == doorOwner;
+}
+
+bool WatchableUsers::MayRun(uid_t peer) const {
+  if (monitor != 0) return peer == monitor || peer == 0;
+  return peer == 0 || peer == doorOwner;
+}
+
+WatchableUsers WatchableUsersOf(const std::string& realFolder) {
+  WatchableUsers users = OwnUsers();
+  struct stat st;
+  if (::stat(realFolder.c_str(), &st) == 0) users.doorOwner = st.st_uid;
+  return users;
+}
+
+WatchableUsers OwnUsers() { return {::geteuid(), ::geteuid()}; }
 
 std::string DoorFolderKey(const std::string& realFolder) {
   // FNV-1a, 64 bits: stable across builds and machines that share the folder.
@@ -108,25 +126,27 @@ std::optional<sockaddr_un> SocketAddress(int folderFd, const std::string& path,
   return address;
 }
 
-std::vector<NodeSocket> FindNodeSockets(const std::string& folder) {
-  return FindSockets(folder, "node-");
+std::vector<NodeSocket> FindNodeSockets(const std::string& folder, const WatchableUsers& users) {
+  return FindSockets(folder, "node-", users);
 }
 
-std::vector<NodeSocket> FindSockets(const std::string& folder, const std::string& prefix) {
+std::vector<NodeSocket> FindSockets(const std::string& folder, const std::string& prefix,
+                                    const WatchableUsers& users) {
   std::vector<NodeSocket> found;
   struct stat st;
-  if (::lstat(folder.c_str(), &st) != 0 || !Trusted(st)) return found;
+  if (::lstat(folder.c_str(), &st) != 0 || !Trusted(st, users)) return found;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return found;
   while (const dirent* entry = ::readdir(dir)) {
     if (!IsSocketName(entry->d_name, prefix)) continue;
     struct stat socket;
     if (::fstatat(::dirfd(dir), entry->d_name, &socket, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISSOCK(socket.st_mode)) {
+        !S_ISSOCK(socket.st_mode) || !users.MayOwn(socket.st_uid)) {
       continue;
     }
     found.push_back(NodeSocket{folder, entry->d_name,
-                               socket.st_mtim.tv_sec * 1000000000LL + socket.st_mtim.tv_nsec});
+                               socket.st_mtim.tv_sec * 1000000000LL + socket.st_mtim.tv_nsec,
+                               users});
   }
   ::closedir(dir);
   std::sort(found.begin(), found.end(), [](const NodeSocket& a, const NodeSocket& b) {

@@ -9,6 +9,7 @@
 // Socket addresses are limited to 107 bytes; a longer path is reached through the folder's
 // open descriptor (/proc/self/fd/N/name).
 #include <sys/socket.h>
+#include <sys/types.h>
 #include <sys/un.h>
 
 #include <cstdint>
@@ -48,16 +49,36 @@ std::string NodeSocketName(uint32_t pid);
 std::optional<sockaddr_un> SocketAddress(int folderFd, const std::string& path,
                                          const std::string& name);
 
+// The users whose node folders, socket files and node processes a monitor trusts. A user's
+// monitor: folders and sockets of that user, nodes of that user or root. Root's monitor: root
+// and the door folder's owner alone, for all three; so that nobody who may only write the door
+// folder, or who shares a runtime folder, plants a node that root attaches to and types into.
+struct WatchableUsers {
+  uid_t monitor = 0;    // who runs the monitor
+  uid_t doorOwner = 0;  // who owns the door folder
+
+  bool MayOwn(uid_t owner) const;  // a node folder or socket file
+  bool MayRun(uid_t peer) const;   // the node's process
+  bool operator==(const WatchableUsers&) const = default;
+};
+// This process's monitor of the door folder.
+WatchableUsers WatchableUsersOf(const std::string& realFolder);
+// This process, with the door folder its own.
+WatchableUsers OwnUsers();
+
 struct NodeSocket {
   std::string folder;
   std::string name;
-  int64_t madeNs = 0;  // when the socket was made, for the listing's order
+  int64_t madeNs = 0;                 // when the socket was made, for the listing's order
+  WatchableUsers users = OwnUsers();  // whose node it may be
 };
 
 // The node sockets in a private folder, oldest first; nothing when the folder is missing or
-// not private.
-std::vector<NodeSocket> FindNodeSockets(const std::string& folder);
+// not private. Only folders and sockets owned by users may hold nodes.
+std::vector<NodeSocket> FindNodeSockets(const std::string& folder,
+                                        const WatchableUsers& users = OwnUsers());
 // The same for the sockets of another kind, named prefix and a process number.
-std::vector<NodeSocket> FindSockets(const std::string& folder, const std::string& prefix);
+std::vector<NodeSocket> FindSockets(const std::string& folder, const std::string& prefix,
+                                    const WatchableUsers& users = OwnUsers());
 
 }  // namespace platform

@@ -26,25 +26,56 @@ bool TrustedNode(int fd, const NodeSocket& node) {
   if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) {
     return false;
   }
-  const uid_t me = ::geteuid();
-  const bool user = peer.uid == me || peer.uid == 0 || me == 0;
-  return user && NodeSocketName(static_cast<uint32_t>(peer.pid)) == node.name;
+  return node.users.MayRun(peer.uid) &&
+         NodeSocketName(static_cast<uint32_t>(peer.pid)) == node.name;
+}
+
+// Connects without blocking for longer than kConnectMs: a Unix socket whose backlog is full
+// refuses at once (EAGAIN) until it takes connections again.
+bool ConnectWithin(int fd, const sockaddr_un& address, bool& timedOut) {
+  const int64_t until = SteadyNowMs() + kConnectMs;
+  const auto* to = reinterpret_cast<const sockaddr*>(&address);
+  while (true) {
+    if (::connect(fd, to, sizeof address) == 0) return true;
+    const int64_t left = until - SteadyNowMs();
+    if (errno == EINTR) continue;
+    if (errno == EINPROGRESS) {
+      pollfd p{fd, POLLOUT, 0};
+      int error = 0;
+      socklen_t size = sizeof error;
+      if (left > 0 && ::poll(&p, 1, static_cast<int>(left)) > 0 &&
+          ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
+        return true;
+      }
+      timedOut = error == 0;
+      return false;
+    }
+    if (errno != EAGAIN || left <= 0) {
+      timedOut = errno == EAGAIN;
+      return false;
+    }
+    const timespec step{0, 20'000'000};
+    ::nanosleep(&step, nullptr);
+  }
 }
 
 }  // namespace
 
-int ConnectNode(const NodeSocket& node) {
+int ConnectNode(const NodeSocket& node, bool* notAnswering) {
+  bool timedOut = false;
   const int folder = ::open(node.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return -1;
   const std::optional<sockaddr_un> address = SocketAddress(folder, node.folder, node.name);
-  int fd = address ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
-  if (fd >= 0 &&
-      ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+  int fd = address ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0) : -1;
+  if (fd >= 0 && !ConnectWithin(fd, *address, timedOut)) {
     // Nobody listens: the door ended without removing its socket (it was killed).
     if (errno == ECONNREFUSED) ::unlinkat(folder, node.name.c_str(), 0);
     ::close(fd);
     fd = -1;
   }
+  if (notAnswering != nullptr) *notAnswering = timedOut;
+  // The rest of the conversation waits as it always has, with its own limits.
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   ::close(folder);
   if (fd >= 0 && !TrustedNode(fd, node)) {
     ::close(fd);
@@ -93,10 +124,15 @@ std::optional<monitor::Message> ReadMessage(int fd, monitor::Parser& parser, int
 std::vector<NodeListing> ListNodes(const std::string& realFolder, const char* runtimeDir,
                                    int answerMs) {
   std::vector<NodeListing> nodes;
+  const WatchableUsers users = WatchableUsersOf(realFolder);
   for (const std::string& folder : NodeFolders(realFolder, runtimeDir)) {
-    for (const NodeSocket& socket : FindNodeSockets(folder)) {
-      const int fd = ConnectNode(socket);
-      if (fd < 0) continue;
+    for (const NodeSocket& socket : FindNodeSockets(folder, users)) {
+      bool notAnswering = false;
+      const int fd = ConnectNode(socket, &notAnswering);
+      if (fd < 0) {
+        if (notAnswering) nodes.push_back(NodeListing{socket, false, {}});
+        continue;
+      }
       NodeListing node{socket, false, {}};
       std::string query;
       monitor::AppendMessage(query, monitor::Type::kQuery,

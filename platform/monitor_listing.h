@@ -2,7 +2,8 @@
 // A monitor's view of the running nodes of one door folder: their sockets found in the node
 // folders, each asked for its status. A socket whose door has ended (nobody listens) is
 // removed; one whose process is not the one its name gives, or whose user may not be watched
-// from here (another user's, unless we are root or it is root's), is passed over.
+// from here (monitor_folder.h), is passed over; one that does not take the connection is
+// listed as not answering.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,11 @@ struct NodeListing {
   monitor::Status status;
 };
 
-// Connects to a node: the connected socket's descriptor, or -1.
-int ConnectNode(const NodeSocket& node);
+// Connects to a node: the connected socket's descriptor, or -1. A node that does not take
+// the connection within kConnectMs (its backlog full, its process stopped) is left, with
+// notAnswering set.
+inline constexpr int kConnectMs = 1000;
+int ConnectNode(const NodeSocket& node, bool* notAnswering = nullptr);
 // The running nodes, oldest first: the order of the listing's numbers.
 std::vector<NodeListing> ListNodes(const std::string& realFolder, const char* runtimeDir,
                                    int answerMs);

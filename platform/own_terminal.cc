@@ -39,6 +39,35 @@ bool IsOwn(dev_t device) {
   return false;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  if (S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode)) return a.st_rdev == b.st_rdev;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the file described by line is one of standard input, output and error.
+bool AmongTheStreams(const struct stat& line) {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && SameFile(line, st)) return true;
+  }
+  return false;
+}
+
+bool UsesTheStreams(const LineChoice& choice) {
+  struct stat st;
+  switch (choice.kind) {
+    case LineChoice::Kind::kStandardIo:
+      return true;
+    case LineChoice::Kind::kHandle:
+      return ::fstat(choice.fd, &st) == 0 && AmongTheStreams(st);
+    case LineChoice::Kind::kDevice:
+      return ::stat(choice.path.c_str(), &st) == 0 && AmongTheStreams(st);
+    case LineChoice::Kind::kNone:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<dev_t> TerminalDevice(int fd) {
@@ -68,6 +97,16 @@ bool LineOnOwnTerminal(const LineChoice& choice) {
     }
     case LineChoice::Kind::kNone:
       break;
+  }
+  return false;
+}
+
+bool ConsoleAmongTheLinesStreams(const LineChoice& choice) {
+  if (!UsesTheStreams(choice)) return false;
+  const std::optional<dev_t> console = ControllingTerminalDevice();
+  if (!console) return false;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (TerminalDevice(fd) == console) return true;
   }
   return false;
 }

@@ -17,4 +17,9 @@ std::optional<dev_t> TerminalDevice(int fd);
 // True when the line chosen (opened or not) is one of the program's own terminals.
 bool LineOnOwnTerminal(const LineChoice& choice);
 
+// True when the line chosen uses one of standard input, output and error (the same open file
+// by device and inode, or the same device) and the controlling terminal is one of those three:
+// a BBS that hands the caller over on them may have given the caller that terminal as well.
+bool ConsoleAmongTheLinesStreams(const LineChoice& choice);
+
 }  // namespace platform

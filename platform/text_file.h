@@ -60,8 +60,10 @@ bool ParseLongint(std::string_view text, int32_t& value);
 // unchanged) for anything else.
 bool ParseReal(std::string_view word, double& value);
 
-// Reads a whole file as bytes; false when it cannot be opened or read, or is a folder, with
+// Reads a whole file as bytes, or its first limit bytes (what follows is never read: a device
+// such as /dev/zero has no end); false when it cannot be opened or read, or is a folder, with
 // the reason in errno (EISDIR for a folder).
-bool ReadWholeFile(const std::string& path, std::string& content);
+bool ReadWholeFile(const std::string& path, std::string& content,
+                   size_t limit = static_cast<size_t>(-1));
 
 }  // namespace platform

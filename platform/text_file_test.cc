@@ -257,6 +257,24 @@ TEST_F(TextFileOnDiskTest, OpenReadsTheFileBytesUnchanged) {
   EXPECT_EQ(reader.ReadLine(), "two");
 }
 
+// A limit keeps the first bytes of a file longer than it, and of one that never ends.
+TEST_F(TextFileOnDiskTest, ALimitReadsTheFirstBytesOnly) {
+  const std::string bytes(10000, 'x');
+  std::ofstream(dir_ + "/long.txt", std::ios::binary) << bytes;
+  struct Case {
+    std::string path;
+    size_t limit;
+    size_t size;
+  };
+  for (const Case& c : {Case{dir_ + "/long.txt", 100, 100}, Case{dir_ + "/long.txt", 4096, 4096},
+                        Case{dir_ + "/long.txt", 20000, 10000}, Case{"/dev/zero", 65536, 65536},
+                        Case{"/dev/zero", 1, 1}}) {
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile(c.path, content, c.limit)) << c.path;
+    EXPECT_EQ(content.size(), c.size) << c.path << " " << c.limit;
+  }
+}
+
 TEST_F(TextFileOnDiskTest, MissingFileOrFolderCannotBeOpened) {
   ASSERT_EQ(::mkdir((dir_ + "/folder").c_str(), 0755), 0);
   for (const std::string& path : {dir_ + "/missing.txt", dir_ + "/folder"}) {

@@ -21,6 +21,7 @@ ProgramOptions OptionsOf(const BbsDoor& door) {
   options.rows = door.rows;
   options.environment = door.environment;
   options.charset = Charset::kCp437Bbs;
+  options.standardInputFrom = door.standardInputFrom;
   return options;
 }
 

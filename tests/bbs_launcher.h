@@ -54,6 +54,7 @@ struct BbsDoor {
   std::vector<std::pair<std::string, std::string>> environment;  // added or replaced
   int columns = 80;
   int rows = 25;
+  std::string standardInputFrom;  // empty: the caller's terminal
 };
 
 class BbsCall : public PtyProgram {

@@ -285,6 +285,21 @@ PtyProgram::PtyProgram(const ProgramOptions& options)
       for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
       if (null > 2) close(null);
     }
+    if (options.standardInputOutput >= 0) {
+      dup2(options.standardInputOutput, 0);
+      dup2(options.standardInputOutput, 1);
+    }
+    if (options.standardErrorToNull) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      if (null > 2) close(null);
+    }
+    if (!options.standardInputFrom.empty()) {
+      const int in = open(options.standardInputFrom.c_str(), O_RDONLY);
+      if (in < 0) _exit(125);
+      dup2(in, 0);
+      if (in > 0) close(in);
+    }
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
       _exit(126);
     signal(SIGPIPE, SIG_DFL);  // the test's own disposition is not the program's

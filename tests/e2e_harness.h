@@ -135,6 +135,14 @@ struct ProgramOptions {
   // Standard input, output and error on /dev/null instead of the terminal, which stays the
   // controlling terminal (as for a door whose standard descriptors are the caller's line).
   bool standardStreamsToNull = false;
+  // Standard input from this file instead of the terminal (a BBS that runs the door with
+  // "</dev/null"), standard output and error staying on it.
+  std::string standardInputFrom;
+  // A descriptor (inherited, not close-on-exec) for standard input and output instead of the
+  // terminal (a socket, as an inetd-style BBS hands the caller over); standard error stays on
+  // the terminal unless standardErrorToNull.
+  int standardInputOutput = -1;
+  bool standardErrorToNull = false;
   // Signals the program inherits as ignored (as from nohup or a background start).
   std::vector<int> ignoredSignals;
   // Who reads the terminal: the sysop (our UTF-8 mirror) or a caller (an ANSI-BBS terminal).

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/temp_folder.h"
 #include "tests/e2e_harness.h"
@@ -21,6 +22,17 @@ class PlayFolderTest : public ::testing::Test {
       }
     }
     ASSERT_TRUE(fs::exists(folder / "TAVDOR"));
+  }
+
+  // Adds settings from line 20 of the folder's TAVDOR.CFG on (lines 18 and 19 as they were, or
+  // empty), such as "SHELL=ON".
+  void AddSettings(const std::vector<std::string>& settings) {
+    std::string text = TempFolder::Read(folder / "TAVDOR.CFG");
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    for (; lines < 19; ++lines) text += "\r\n";
+    for (const std::string& setting : settings) text += setting + "\r\n";
+    TempFolder::Write(folder / "TAVDOR.CFG", text);
   }
 
   // TAVDOR started from the command line with a caller's name, as the sysop starts it.

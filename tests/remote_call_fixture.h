@@ -90,9 +90,12 @@ class RemoteCallTest : public ::testing::Test {
         "SMITH\r\nTOWN\r\n1\r\n100\r\n45\r\n-1\r\n");
   }
 
+  // The door as the BBS starts it with the sysop watching at the door's terminal (-S): the
+  // terminal is the sysop's console unless it is the caller's line.
   e2e::ProgramOptions Remote() {
     e2e::ProgramOptions options;
     options.path = folder / "TAVDOR";
+    options.args = {"-S"};
     options.workingDirectory = folder.Path();
     return options;
   }

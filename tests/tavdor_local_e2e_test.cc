@@ -86,6 +86,7 @@ TEST_F(TavdorLocalE2eTest, TimeKeysShowOnTheStatusLineAndF10EndsTheCall) {
 }
 
 TEST_F(TavdorLocalE2eTest, TheSysopsShellRunsAndTheMenuComesBack) {
+  AddSettings({"SHELL=ON"});
   e2e::ProgramOptions options = Local();
   options.environment = {{"SHELL", "/bin/sh"}, {"PS1", "shell> "}};
   e2e::PtyProgram program(options);

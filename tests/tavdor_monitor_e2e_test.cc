@@ -286,11 +286,37 @@ TEST_F(MonitorE2eTest, TheCallersHangUpEndsTheDoorAndTellsTheMonitor) {
   EXPECT_TRUE(platform::FindNodeSockets(NodeFolder()).empty());
 }
 
+// A door folder whose name holds escape sequences (a title change, a cursor report that the
+// terminal would answer as typed keys) reaches the monitor's terminal only through the
+// screen's filter.
+TEST_F(MonitorE2eTest, FolderNamesReachTheMonitorsTerminalFiltered) {
+  const std::string hostile = folder /
+                              "door\x1b]0;owned\x07\x1b[6n\x9b"
+                              "6n";
+  fs::create_directory(hostile);
+  fs::copy_file(folder / "TAVDOR", hostile + "/TAVDOR");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-W"}, std::vector<std::string>{"-W", "1"}}) {
+    e2e::ProgramOptions options;
+    options.path = hostile + "/TAVDOR";
+    options.args = args;
+    options.workingDirectory = hostile;
+    e2e::PtyProgram monitor(options);
+    ASSERT_TRUE(monitor.WaitForExit(kWaitMs));
+    EXPECT_TRUE(Shows(monitor.Screen(), " is running.")) << monitor.Screen().Text();
+    EXPECT_EQ(monitor.Received().find("\x1b]"), std::string::npos) << args.size();
+    EXPECT_EQ(monitor.Received().find("\x1b[6n"), std::string::npos) << args.size();
+    EXPECT_EQ(monitor.Received().find("\x9b"), std::string::npos) << args.size();
+  }
+}
+
 // However the door is ended, its socket goes with it: a signal from the BBS (SIGHUP, SIGTERM)
-// and one that ends it at once (SIGINT, SIGQUIT from outside). A door killed outright leaves
-// its socket behind, and the next monitor that looks removes it.
+// and one that ends it at once (SIGINT, SIGQUIT from outside, and every other signal whose
+// default action ends a program: SIGUSR1, an alarm, a CPU limit, a real-time signal). A door
+// killed outright leaves its socket behind, and the next monitor that looks removes it.
 TEST_F(MonitorE2eTest, TheSocketGoesWithTheDoorHoweverItEnds) {
-  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGKILL}) {
+  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+                        SIGVTALRM, static_cast<int>(SIGRTMIN), SIGKILL}) {
     SCOPED_TRACE(strsignal(sig));
     StartHeadlessCall();
     ReachMenu(Caller());

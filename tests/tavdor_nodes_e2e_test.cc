@@ -340,6 +340,7 @@ TEST_F(TavdorNodesE2eTest, ADropFileFolderOf120Characters) {
   TempFolder::Write(temp + "/DOOR32.SYS", Door32(line.door, 1, "KIM LONGPATH"));
   e2e::ProgramOptions options;
   options.path = door + "/TAVDOR";
+  options.args = {"-S"};  // the sysop watches
   options.workingDirectory = door;
   e2e::PtyProgram sysop(options);
   line.ProgramStarted();
@@ -422,11 +423,12 @@ TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
     e2e::HeadlessDoor program(door, args);
     std::string log;
     EXPECT_EQ(program.WaitForExit(log, kWaitMs), 1) << args[0];
-    EXPECT_EQ(log, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST\n")
+    EXPECT_EQ(log, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-S]  or  TAVDOR FIRST LAST\n")
         << args[0];
   }
-  // Started on a terminal that may be the caller's, the door shows it nothing of its own; with
-  // the line on a serial device, the terminal is the sysop's and the usage stands on it.
+  // Started on a terminal that may be the caller's, the door shows it nothing of its own, even
+  // with the line on a serial device: a command line that is not understood asks for no
+  // console, and a call is headless unless the sysop asks for one.
   for (const bool serialLine : {false, true}) {
     SCOPED_TRACE(serialLine ? "a serial line" : "on the caller's terminal");
     int master = -1, slave = -1;
@@ -442,12 +444,8 @@ TEST_F(HeadlessDoorE2eTest, TheUsageMessage) {
     e2e::PtyProgram terminal(options);
     ASSERT_TRUE(terminal.WaitForExit(kWaitMs));
     EXPECT_EQ(terminal.ExitCode(), 1);
-    if (!serialLine) {
-      EXPECT_EQ(terminal.Received().find("Usage"), std::string::npos) << terminal.Received();
-    } else {
-      EXPECT_TRUE(terminal.Screen().Contains(
-          " Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST"))
-          << terminal.Screen().Text();
+    EXPECT_EQ(terminal.Received().find("Usage"), std::string::npos) << terminal.Received();
+    if (serialLine) {
       fs::remove(door + "/COM1");
       ::close(master);
       ::close(slave);

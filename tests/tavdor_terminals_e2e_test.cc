@@ -65,9 +65,11 @@ class TavdorTerminalsE2eTest : public PlayFolderTest {
                           "\r\n38400\r\nMystic 1.12\r\n7\r\nJANE CALLER\r\nJane\r\n100\r\n60\r\n"
                           "1\r\n1\r\n");
   }
+  // Started with the sysop watching at the door's terminal.
   e2e::ProgramOptions Remote() {
     e2e::ProgramOptions options;
     options.path = folder / "TAVDOR";
+    options.args = {"-S"};
     options.workingDirectory = folder.Path();
     return options;
   }

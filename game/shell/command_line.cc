@@ -27,6 +27,8 @@ const CommandLineOption kTavdorOptions[] = {
        line.watch = value.empty() ? 0 : std::stoi(value);
      },
      IsNodeNumber},
+    {'S', CommandLineOption::Value::kNone, "",
+     [](CommandLine& line, const std::string&) { line.sysopWatches = true; }},
 };
 
 }  // namespace
@@ -37,6 +39,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                                             std::span<const CommandLineOption> options) {
   using Value = CommandLineOption::Value;
   CommandLine line;
+  bool anyOption = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& argument = args[i];
     if (!IsOption(argument)) {
@@ -45,6 +48,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     const CommandLineOption* option = argument.size() >= 2 ? Find(options, argument[1]) : nullptr;
     if (option == nullptr) return std::nullopt;
+    anyOption = true;
     const std::string attached = argument.substr(2);
     const bool nextIsValue = i + 1 < args.size() && !IsOption(args[i + 1]);
     switch (option->value) {
@@ -73,6 +77,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         break;
     }
   }
+  if (anyOption && !line.names.empty()) return std::nullopt;
   return line;
 }
 

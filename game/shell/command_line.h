@@ -17,6 +17,9 @@ struct CommandLine {
   // -W [N]: a sysop's monitor of this door folder's running nodes, attached to the N-th of
   // their listing, or 0 to choose from the listing.
   std::optional<int> watch;
+  // -S: the sysop watches this call on the door's terminal, which then is the sysop's console
+  // (unless it is the caller's line). Without it a call is headless.
+  bool sysopWatches = false;
 };
 
 // One option: its letter (either case), whether it takes a value, and where the value goes.
@@ -35,7 +38,9 @@ struct CommandLineOption {
 std::span<const CommandLineOption> TavdorOptions();
 
 // The command line without the program's name; nothing when an option is unknown or its
-// value is missing.
+// value is missing, or when options and a name are given together (a local game takes no
+// option, and a BBS's call has no name on its command line: "-D FILE Eve", or a -D path with
+// an unquoted blank, must not turn a call into a local game).
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::span<const CommandLineOption> options);
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args);

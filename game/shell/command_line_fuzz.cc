@@ -1,5 +1,6 @@
 // Any bytes as a command line (arguments split at NUL bytes): the parser must survive them,
-// and no argument that begins with "-" may ever become part of a name.
+// no argument that begins with "-" may ever become part of a name, and a name never comes
+// with an option (a BBS's call never turns into a local game).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (line) {
     for (const std::string& name : line->names) {
       if (!name.empty() && name[0] == '-') std::abort();
+    }
+    if (!line->names.empty() && (line->dropFile || line->watch || line->sysopWatches)) {
+      std::abort();
     }
   }
   return 0;

@@ -10,6 +10,7 @@ struct Case {
   std::vector<std::string> names;
   std::optional<std::string> dropFile;
   std::optional<int> watch = std::nullopt;
+  bool sysopWatches = false;
 };
 
 TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
@@ -21,7 +22,17 @@ TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
       {{"-d", "/bbs/temp/node1"}, true, {}, "/bbs/temp/node1"},  // either case
       {{"-D/bbs/node 2"}, true, {}, "/bbs/node 2"},              // the value joined on
       {{"-D", "a", "-D", "b"}, true, {}, "b"},                   // the last one counts
-      {{"Jane", "-D", "drop", "Doe"}, true, {"Jane", "Doe"}, "drop"},
+      // An option and a name together: neither a call nor a local game.
+      {{"Jane", "-D", "drop", "Doe"}, false, {}, none},
+      {{"-D", "dorinfo1.def", "Eve"}, false, {}, none},
+      {{"Eve", "-D", "dorinfo1.def"}, false, {}, none},
+      {{"-D", "/bbs/node", "2/door32.sys"}, false, {}, none},  // a path with an unquoted blank
+      {{"-S", "Eve", "Smith"}, false, {}, none},
+      {{"Eve", "-s"}, false, {}, none},
+      {{"-S"}, true, {}, none, std::nullopt, true},
+      {{"-D", "drop", "-s"}, true, {}, "drop", std::nullopt, true},
+      {{"-S", "-D", "drop"}, true, {}, "drop", std::nullopt, true},
+      {{"-Sx"}, false, {}, none},
       {{"-D"}, false, {}, none},              // a missing value
       {{"-D", "-x"}, false, {}, none},        // an option is no value
       {{"-x"}, false, {}, none},              // an unknown option
@@ -31,8 +42,8 @@ TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
       {{"-W"}, true, {}, none, 0},  // a monitor: choose from the listing
       {{"-W", "2"}, true, {}, none, 2},
       {{"-w12"}, true, {}, none, 12},
-      {{"-W", "Jane"}, true, {"Jane"}, none, 0},        // not a number: a name
-      {{"-W", "1234567"}, true, {"1234567"}, none, 0},  // too long for a node's number
+      {{"-W", "Jane"}, false, {}, none},     // not a number: a name, with an option
+      {{"-W", "1234567"}, false, {}, none},  // too long for a node's number: a name
       {{"-Wx"}, false, {}, none},
   };
   for (const Case& c : cases) {
@@ -44,6 +55,7 @@ TEST(CommandLineTest, OptionsAndTheLocalCallersName) {
     EXPECT_EQ(line->names, c.names) << shown;
     EXPECT_EQ(line->dropFile, c.dropFile) << shown;
     EXPECT_EQ(line->watch, c.watch) << shown;
+    EXPECT_EQ(line->sysopWatches, c.sysopWatches) << shown;
   }
 }
 
@@ -71,7 +83,7 @@ TEST(CommandLineTest, TheTableTakesFlagsAndOptionalValues) {
       {{"-W"}, true, {"W"}, {}},
       {{"-W", "3"}, true, {"W3"}, {}},
       {{"-w2"}, true, {"W2"}, {}},
-      {{"-W", "Jane"}, true, {"W"}, {"Jane"}},  // not a number: no value, a name
+      {{"-W", "Jane"}, false, {"W"}, {}},  // not a number: no value, a name, so no command
       {{"-Wx"}, false, {}, {}},
       {{"-L", "-W", "-D", "p"}, true, {"L", "W"}, {}},
       {{"-Lx"}, false, {"L"}, {}},
@@ -89,7 +101,7 @@ TEST(CommandLineTest, TheTableTakesFlagsAndOptionalValues) {
 
 TEST(CommandLineTest, TheUsageIsOneLine) {
   const std::string usage = UsageText();
-  EXPECT_EQ(usage, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST");
+  EXPECT_EQ(usage, "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-S]  or  TAVDOR FIRST LAST");
   EXPECT_LT(usage.size() + 2, 80u) << "one row of the local screen, blanks around it";
 }
 

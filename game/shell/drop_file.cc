@@ -97,7 +97,7 @@ bool ReadDropFile(Config& config, Door& door) {
 
 bool ReadDropFile(Config& config, Door& door, const std::string& path) {
   std::string content;
-  if (!platform::ReadWholeFile(platform::NativePath(path), content)) {
+  if (!platform::ReadWholeFile(platform::NativePath(path), content, kDropFileLimit)) {
     platform::TextConsole& console = door.Console();
     console.WriteLn("");
     console.WriteLn(" No USER file " + path + " ... Execution Halted ");

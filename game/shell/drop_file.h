@@ -17,6 +17,10 @@ std::string ConfiguredDropFile(Config& config);
 // (CHAIN.TXT's seconds, DOOR32.SYS's connection) as line 7 would.
 std::string DropFileOfOption(Config& config, const std::string& path);
 
+// A drop file is read up to this size; what follows is never read (a drop file is a few
+// hundred bytes; "-D /dev/zero" must not fill the memory).
+inline constexpr size_t kDropFileLimit = 64 * 1024;
+
 // Reads the drop file at path (letter case does not matter). False after the failure message
 // on the local screen when it cannot be opened; the start-up then ends the run with exit
 // code 1.

@@ -42,12 +42,12 @@ void PurgeWaitingKeys(Door& door) {
 
 bool Recorded(GameContext& context, RankingOutcome outcome) {
   // A rankings file that cannot be written leaves the old one intact and the game goes on;
-  // the sysop learns of it from the BBS's log.
-  std::string problem;
-  if (UpdateRankings(context.door.UserName, outcome, &problem)) return true;
-  context.platform.errors.Report("TAVDOR: the game of " + RankedName(context.door.UserName) +
-                                 " is not recorded: " + problem);
-  return false;
+  // the sysop learns of it from the BBS's log, and the result is tried again later in the call.
+  if (context.unrecorded != nullptr) {
+    return context.unrecorded->Record(context.door.UserName, outcome);
+  }
+  UnrecordedResults once(context.platform.errors);
+  return once.Record(context.door.UserName, outcome);
 }
 
 // The blue box of a win, with the given outcome recorded for the caller.

@@ -4,6 +4,7 @@
 #include "config/config.h"
 #include "door/door.h"
 #include "game/engine/game_state.h"
+#include "game/shell/unrecorded_results.h"
 #include "platform/platform.h"
 
 struct GameContext {
@@ -11,4 +12,6 @@ struct GameContext {
   Door& door;
   Config& config;
   GameState& game;
+  // The results the rankings file could not take yet; none kept without it.
+  UnrecordedResults* unrecorded = nullptr;
 };

@@ -131,20 +131,11 @@ class NodeEndScreens : public GameEndScreens {
     text.resize(60, ' ');
     door.GotoXY(10, 11);
     door.Write(text);
-    RecordForCaller(context_, player1Won ? RankingOutcome::Win(value) : RankingOutcome::Loss());
+    RecordNodeGame(context_, player1Won ? RankingOutcome::Win(value) : RankingOutcome::Loss());
     link_.Send(Type::kResult,
                nodeplay::ResultPayload({!player1Won, static_cast<uint8_t>(value), false}));
     door.Pause(3000);
     game.LeaveGame = true;
-  }
-
- public:
-  static void RecordForCaller(GameContext& context, RankingOutcome outcome) {
-    std::string problem;
-    if (!UpdateRankings(context.door.UserName, outcome, &problem)) {
-      context.platform.errors.Report("TAVDOR: the game of " + RankedName(context.door.UserName) +
-                                     " is not recorded: " + problem);
-    }
   }
 
  private:
@@ -180,11 +171,11 @@ void HostGame(GameContext& context, nodeplay::NodeLink& link, const std::string&
   if (!ends.Ended()) {
     const bool otherLeft = side.OtherGone() || game.ResignedBy == -1;
     if (otherLeft) {
-      NodeEndScreens::RecordForCaller(context, RankingOutcome::Win(1));
+      RecordNodeGame(context, RankingOutcome::Win(1));
       link.Send(Type::kResult, nodeplay::ResultPayload({false, 1, false}));
     } else {
       // This caller quit, hung up, ran out of time or was put out.
-      NodeEndScreens::RecordForCaller(context, RankingOutcome::Loss());
+      RecordNodeGame(context, RankingOutcome::Loss());
       link.Send(Type::kResult, nodeplay::ResultPayload({true, 1, true}));
     }
     if (otherLeft && Playing(door)) {

@@ -64,14 +64,6 @@ std::string ArrowSequence(uint8_t scan) {
   }
 }
 
-void Record(GameContext& context, RankingOutcome outcome) {
-  std::string problem;
-  if (!UpdateRankings(context.door.UserName, outcome, &problem)) {
-    context.platform.errors.Report("TAVDOR: the game of " + RankedName(context.door.UserName) +
-                                   " is not recorded: " + problem);
-  }
-}
-
 }  // namespace
 
 void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::string& host) {
@@ -153,7 +145,8 @@ void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::strin
   door.SetColor(15, 0);
   if (result) {
     // The game ended on the host, which sent what this caller's record gets.
-    Record(context, result->won ? RankingOutcome::Win(result->points) : RankingOutcome::Loss());
+    RecordNodeGame(context,
+                   result->won ? RankingOutcome::Win(result->points) : RankingOutcome::Loss());
     if (result->otherLeft && Playing(door)) {
       door.GotoXY(1, 24);
       door.ClrEol();
@@ -163,13 +156,13 @@ void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::strin
     // This caller left (hung up, ran out of time, was put out): a loss by forfeit.
     link.Send(Type::kLeave);
     link.WritePending();
-    Record(context, RankingOutcome::Loss());
+    RecordNodeGame(context, RankingOutcome::Loss());
   } else {
     // The host left without a result, or its node disappeared: a win by forfeit.
     door.GotoXY(1, 24);
     door.ClrEol();
     door.Write(LeftTheGameText(host));
-    Record(context, RankingOutcome::Win(1));
+    RecordNodeGame(context, RankingOutcome::Win(1));
     door.Pause(2500);
   }
   if (result && Playing(door)) door.Pause(2500);

@@ -23,5 +23,10 @@ void HostGame(GameContext& context, nodeplay::NodeLink& link, const std::string&
 // The joining caller's node: the host's screen and this caller's keys, until the game ends.
 void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::string& host);
 
+// Records this node's caller's result, as the end of any game does (tried again later in the
+// call when the champions list cannot be written now).
+struct RankingOutcome;
+void RecordNodeGame(GameContext& context, RankingOutcome outcome);
+
 // The one line both callers get when the other leaves early.
 std::string LeftTheGameText(const std::string& name);

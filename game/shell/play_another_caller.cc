@@ -10,6 +10,7 @@
 
 #include "game/shell/node_play.h"
 #include "game/shell/rankings_file.h"
+#include "game/shell/unrecorded_results.h"
 #include "nodeplay/waiting_offer.h"
 
 namespace {
@@ -240,6 +241,15 @@ void WaitForOpponent(GameContext& context, uint8_t variant) {
 }
 
 }  // namespace
+
+void RecordNodeGame(GameContext& context, RankingOutcome outcome) {
+  if (context.unrecorded != nullptr) {
+    context.unrecorded->Record(context.door.UserName, outcome);
+    return;
+  }
+  UnrecordedResults once(context.platform.errors);
+  once.Record(context.door.UserName, outcome);
+}
 
 std::string LeftTheGameText(const std::string& name) {
   return " " + name + " has left the game: you win.";

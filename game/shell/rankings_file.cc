@@ -198,9 +198,10 @@ bool Fail(std::string* problem, const std::string& what, const std::string& path
 
 }  // namespace
 
-bool UpdateRankings(std::string_view userName, RankingOutcome outcome, std::string* problem) {
+bool UpdateRankings(std::string_view userName, RankingOutcome outcome, std::string* problem,
+                    int lockWaitMs) {
   const RankingsPlace place = RankingsFilePlace();
-  platform::ExclusiveFileLock lock(place.lock);
+  platform::ExclusiveFileLock lock(place.lock, lockWaitMs, place.file);
   if (!lock.Held()) return Fail(problem, "cannot lock", place.lock);
   if (!platform::FileExists(place.file)) {
     if (!platform::ReplaceFile(place.file, place.temp, NewRankingsFile(userName, outcome))) {

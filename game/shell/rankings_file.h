@@ -80,9 +80,11 @@ RankingsPlace RankingsFilePlace();
 
 // Records the outcome for the caller in the rankings file, creating it when there is none;
 // "Tmp.Fil" is left behind empty after a rewrite. False when the file could not be read or
-// written, with what went wrong in problem when asked; the old file is then as it was.
+// written, with what went wrong in problem when asked; the old file is then as it was. The
+// lock is waited for at most lockWaitMs.
+inline constexpr int kRankingsLockWaitMs = 10000;
 bool UpdateRankings(std::string_view userName, RankingOutcome outcome,
-                    std::string* problem = nullptr);
+                    std::string* problem = nullptr, int lockWaitMs = kRankingsLockWaitMs);
 
 // Creates "TAVDOR.RNX" empty when there is none; an existing file is never touched.
 void EnsureRankingsFile();

@@ -128,6 +128,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     platform.console.WriteLn(" " + UsageText() + " ");
     return EndBeforeTheLine(door, config, UsageText());
   }
+  if (commandLine->sysopWatches) platform.lines.SysopWatches();
   const std::vector<std::string>& names = commandLine->names;
   if (!names.empty()) {
     door.Local = true;
@@ -158,6 +159,7 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
                               "TAVDOR: No USER file " + dropFile + " ... Execution Halted");
     }
   }
+  door.ShellAllowed = config.Settings.Shell;
 
   door.UpdateStatusLine();
   door.AfterSetup();
@@ -190,8 +192,11 @@ int RunTavdor(platform::Platform& platform, const std::vector<std::string>& args
     door.UpdateStatusLine();
     door.Pause(50);
     if ((door.Online() && !door.Aborted) || config.DefaultBaud == 0) {
-      GameContext context{platform, door, config, game};
+      UnrecordedResults unrecorded(platform.errors);
+      GameContext context{platform, door, config, game, &unrecorded};
       MainMenu(context);
+      // The call's end: a result still waiting has its last chance.
+      unrecorded.Retry();
     }
     if (door.Online() && !door.Aborted) SayGoodbye(door, config);
     door.DiscardLocalKeys();

@@ -11,6 +11,7 @@
 #include "config/config.h"
 #include "door/ansi_emulation.h"
 #include "door/scheduled_keys_test_support.h"
+#include "game/shell/command_line.h"
 #include "platform/fake_platform.h"
 #include "platform/temp_folder.h"
 
@@ -53,6 +54,36 @@ TEST_F(Startup, LocalRunEndsWithTheGoodbyeToDos) {
   EXPECT_EQ(fake.RowText(25, 1, 13), " John Smith \xb3");
   EXPECT_NE(fake.RowText(25).find("Time:60"), std::string::npos);
   EXPECT_NE(fake.RowText(25).find("Local"), std::string::npos);
+}
+
+// The sysop's F4 starts a shell only with SHELL=ON from line 20 of the configuration; a line
+// the door does not understand is one line in the log, and the run goes on.
+TEST_F(Startup, TheShellFollowsTheSettingAndUnknownSettingsAreLogged) {
+  struct Case {
+    std::vector<std::string> settings;
+    int shells;
+    std::vector<std::string> reports;
+  };
+  for (const Case& c : {
+           Case{{}, 0, {}},
+           Case{{"SHELL=ON"}, 1, {}},
+           Case{{"SHELL=OFF"}, 0, {}},
+           Case{{"SHEL=ON", "SHELL=ON"},
+                1,
+                {"TAVDOR: TAVDOR.CFG line 20: unknown setting SHEL, ignored"}},
+           Case{{"SHELL=yes"}, 0, {"TAVDOR: TAVDOR.CFG line 20: SHELL takes ON or OFF, ignored"}},
+       }) {
+    Config withSettings = config;
+    withSettings.SettingLines = c.settings;
+    ASSERT_TRUE(SaveConfig(withSettings));
+    platform::FakePlatform run;
+    run.keyboard.Extended(platform::scan::kF4);
+    run.keyboard.Type("Q");
+    EXPECT_EQ(RunTavdor(run.platform, {"John"}), 0);
+    const std::string what = c.settings.empty() ? "(none)" : c.settings[0];
+    EXPECT_EQ(run.child.runs, c.shells) << what;
+    EXPECT_EQ(run.errors.reports, c.reports) << what;
+  }
 }
 
 TEST_F(Startup, MissingConfigurationEndsWithItsMessage) {
@@ -121,12 +152,13 @@ TEST_F(Startup, AnUnknownOptionOrAMissingValueGivesTheUsage) {
     EXPECT_EQ(RunTavdor(fresh.platform, args), 1) << args[0];
     std::string screen;
     for (int row = 1; row <= 25; ++row) screen += fresh.RowText(row) + "\n";
-    EXPECT_NE(screen.find(" Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST "),
-              std::string::npos)
+    EXPECT_NE(
+        screen.find(" Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-S]  or  TAVDOR FIRST LAST "),
+        std::string::npos)
         << screen;
     EXPECT_EQ(fresh.errors.reports,
               std::vector<std::string>{
-                  "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]]  or  TAVDOR FIRST LAST"});
+                  "Usage: TAVDOR [-D DROPFILE|FOLDER] [-W [N]] [-S]  or  TAVDOR FIRST LAST"});
   }
 }
 
@@ -247,16 +279,27 @@ TEST_F(Startup, TheDropFileOptionOverridesLinesSixAndSeven) {
   }
 }
 
-TEST_F(Startup, ALocalRunWithANameReadsNoDropFile) {
-  fake.keyboard.Type("Q");
-  EXPECT_EQ(Run({"-D", "/nonexistent/door32.sys", "jane", "doe"}), 0);
-  EXPECT_EQ(fake.RowText(25, 1, 11), " Jane Doe \xb3");
-  EXPECT_NE(fake.RowText(25).find("Local"), std::string::npos);
+// A name with an option is neither a call nor a local game: the usage, exit code 1, and the
+// terminal never claimed for the sysop.
+TEST_F(Startup, ANameWithAnOptionIsTheUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-D", "/nonexistent/door32.sys", "jane", "doe"},
+        std::vector<std::string>{"jane", "-D", "DORINFO1.DEF"},
+        std::vector<std::string>{"-S", "jane"}}) {
+    platform::FakePlatform run;
+    run.keyboard.Type("Q");
+    EXPECT_EQ(RunTavdor(run.platform, args), 1) << args[0];
+    EXPECT_EQ(run.RowText(25).find("Local"), std::string::npos) << args[0];
+    EXPECT_EQ(run.lines.terminal, std::vector<std::string>{"settled 1"}) << args[0];
+    ASSERT_FALSE(run.errors.reports.empty());
+    EXPECT_EQ(run.errors.reports.back(), UsageText());
+  }
 }
 
-// Only a run started from the command line says the local terminal is the sysop's; every run
-// started for a caller, however it ends, leaves that to the line's binding (a caller at the
-// terminal must not get the sysop's screen and keys).
+// Only a run started from the command line says the local terminal is the sysop's; a run
+// started for a caller passes on only what the command line (-S) says, never a drop file's
+// local logon (a caller's name may hold "COM0"), and leaves the rest to the line's binding (a
+// caller at the terminal must not get the sysop's screen and keys).
 TEST_F(Startup, OnlyALocalRunClaimsTheTerminalForTheSysop) {
   struct Case {
     const char* name;
@@ -274,6 +317,9 @@ TEST_F(Startup, OnlyALocalRunClaimsTheTerminalForTheSysop) {
            Case{"caller, no drop file", {}, nullptr, false, {"settled 3"}},
            Case{"caller, no configuration", {}, nullptr, true, {"settled 1"}},
            Case{"local logon in the drop file", {}, localLogon, false, {"settled 3"}},
+           Case{"watched local logon", {"-S"}, localLogon, false, {"watches", "settled 3"}},
+           Case{"caller the sysop watches", {"-S"}, dorinfo, false, {"watches", "settled 3"}},
+           Case{"watched, no drop file", {"-s"}, nullptr, false, {"watches", "settled 3"}},
            Case{"a command line that does not parse", {"-x"}, dorinfo, false, {"settled 1"}},
        }) {
     SCOPED_TRACE(c.name);
