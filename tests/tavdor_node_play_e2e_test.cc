@@ -436,6 +436,41 @@ TEST_F(NodePlayE2eTest, TheJoinersSysopKeysDoNothingOnTheHost) {
   EXPECT_FALSE(ann.line->Closed());
 }
 
+// Each node's sysop watches their own caller: a monitor on either node shows that caller's rows
+// 1-24 and that node's status line.
+TEST_F(NodePlayE2eTest, EachNodesMonitorShowsItsOwnCaller) {
+  NodeCaller ann = Call("ANN", "HOST");
+  NodeCaller bob = Call("BOB", "JOIN");
+  ASSERT_NO_FATAL_FAILURE(Pair(ann, bob, "B"));
+  ASSERT_NO_FATAL_FAILURE(Start(ann, bob));
+  Settle(*ann.line);
+  Settle(*bob.line);
+  for (NodeCaller* caller : {&ann, &bob}) {
+    SCOPED_TRACE(caller->name);
+    e2e::ProgramOptions options = Remote();
+    options.args = {"-W", caller == &ann ? "1" : "2"};  // the nodes oldest first
+    e2e::PtyProgram monitor(options);
+    ASSERT_TRUE(monitor.Started());
+    ASSERT_TRUE(monitor.WaitForText(caller->name, kWaitMs)) << monitor.Screen().Text();
+    e2e::TerminalScreen& shown = monitor.Screen();
+    auto same = [&] {
+      for (int row = 1; row <= 24; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+          if (e2e::SameLook(caller->Screen(), shown, column, row)) continue;
+          if (caller->Screen().Glyph(column, row) == U' ' && LowGlyph(shown.Glyph(column, row)))
+            continue;
+          return false;
+        }
+      }
+      return true;
+    };
+    EXPECT_TRUE(monitor.WaitFor(same, kWaitMs)) << e2e::Differences(caller->Screen(), shown, 24);
+    EXPECT_NE(shown.RowText(25).find(caller->name), std::string::npos) << shown.RowText(25);
+    monitor.Signal(SIGTERM);
+    monitor.WaitForExit(kWaitMs);
+  }
+}
+
 // How long a change of the host's screen takes to reach the other caller, after it reached the
 // host's own caller: printed, not checked (the machine is shared). A measurement, left out of
 // the normal run: --gtest_also_run_disabled_tests --gtest_filter=*AnswerTime*.
