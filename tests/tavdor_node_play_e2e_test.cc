@@ -448,10 +448,24 @@ TEST_F(NodePlayE2eTest, EachNodesMonitorShowsItsOwnCaller) {
   for (NodeCaller* caller : {&ann, &bob}) {
     SCOPED_TRACE(caller->name);
     e2e::ProgramOptions options = Remote();
-    options.args = {"-W", caller == &ann ? "1" : "2"};  // the nodes oldest first
+    options.args = {"-W"};
     e2e::PtyProgram monitor(options);
     ASSERT_TRUE(monitor.Started());
-    ASSERT_TRUE(monitor.WaitForText(caller->name, kWaitMs)) << monitor.Screen().Text();
+    ASSERT_TRUE(monitor.WaitForText("Watch which node?", kWaitMs)) << monitor.Screen().Text();
+    // The listing's row of this caller's node gives its number.
+    std::string number;
+    for (int row = 1; row <= 25 && number.empty(); ++row) {
+      const std::string text = monitor.Screen().RowText(row);
+      if (text.find(caller->name) != std::string::npos) {
+        const size_t digit = text.find_first_of("123456789");
+        if (digit != std::string::npos) number = text.substr(digit, 1);
+      }
+    }
+    ASSERT_FALSE(number.empty()) << monitor.Screen().Text();
+    monitor.Send(number + "\r");
+    ASSERT_TRUE(monitor.WaitFor(
+        [&] { return monitor.Screen().RowText(25).find("Time:") != std::string::npos; }, kWaitMs))
+        << monitor.Screen().Text();
     e2e::TerminalScreen& shown = monitor.Screen();
     auto same = [&] {
       for (int row = 1; row <= 24; ++row) {
