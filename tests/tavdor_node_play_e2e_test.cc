@@ -139,7 +139,8 @@ class NodePlayE2eTest : public RemoteCallTest {
     ASSERT_TRUE(joiner.line->WaitForText("Selecting Color Standby", kWaitMs))
         << joiner.Screen().Text();
     joiner.line->Send("\x1b[C\r");  // one colour on, then Enter
-    ASSERT_TRUE(host.line->WaitForText("ROLL For Start", kWaitMs)) << host.Screen().Text();
+    ASSERT_TRUE(host.line->WaitForText("ROLL For Start", kWaitMs))
+        << host.Screen().Text() << joiner.Screen().Text();
     host.line->Send("\r");
     ASSERT_TRUE(host.line->WaitFor([&] { return Turn(host.Screen()) != 0; }, kWaitMs))
         << host.Screen().Text();
