@@ -3,6 +3,8 @@
 // monitor), this caller's keys go to the host as they come, and the sysop's keys are served
 // as in any wait. The wait idles like the menu's: it wakes for the caller, the host's
 // messages, the sysop and the clock's minute.
+#include <array>
+
 #include "game/shell/node_play.h"
 #include "game/shell/rankings_file.h"
 
@@ -20,31 +22,49 @@ bool Shows(uint8_t ch) {
   return ch != 0 && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 12 && ch != 13 && ch != kEsc;
 }
 
+// Draws the host's cells through this door and keeps a copy of them, from which the whole
+// game screen is drawn again after this node's own screens (the sysop's chat) covered it.
 class ScreenDrawer {
  public:
-  explicit ScreenDrawer(Door& door) : door_(door) {}
+  explicit ScreenDrawer(Door& door) : door_(door) { copy_.fill({' ', 0x07}); }
   void Cells(const nodeplay::CellRun& run) {
-    int column = run.column;
-    door_.GotoXY(static_cast<uint8_t>(column), static_cast<uint8_t>(run.row));
-    for (const auto& [ch, attr] : run.cells) {
+    for (size_t i = 0; i < run.cells.size(); ++i) {
+      copy_[Index(run.column + static_cast<int>(i), run.row)] = run.cells[i];
+    }
+    Draw(run.row, run.column, run.column + static_cast<int>(run.cells.size()) - 1);
+    door_.GotoXY(static_cast<uint8_t>(cursor_.column), static_cast<uint8_t>(cursor_.row));
+  }
+  void Cursor(const nodeplay::Cursor& cursor) {
+    cursor_ = cursor;
+    door_.GotoXY(static_cast<uint8_t>(cursor.column), static_cast<uint8_t>(cursor.row));
+  }
+  void Repaint() {
+    attr_ = -1;
+    for (int row = 1; row <= nodeplay::kRows; ++row) Draw(row, 1, nodeplay::kColumns);
+    Cursor(cursor_);
+  }
+
+ private:
+  static size_t Index(int column, int row) {
+    return static_cast<size_t>((row - 1) * nodeplay::kColumns + column - 1);
+  }
+  void Draw(int row, int first, int last) {
+    door_.GotoXY(static_cast<uint8_t>(first), static_cast<uint8_t>(row));
+    for (int column = first; column <= last; ++column) {
       // The last cell of row 24 would scroll the screen: the game never writes there.
-      if (run.row == nodeplay::kRows && column == nodeplay::kColumns) break;
+      if (row == nodeplay::kRows && column == nodeplay::kColumns) break;
+      const auto [ch, attr] = copy_[Index(column, row)];
       if (attr != attr_) {
         door_.SetColor(attr & 0x0F, attr >> 4);
         attr_ = attr;
       }
       door_.Write(Shows(ch) ? ch : uint8_t{' '});
-      ++column;
     }
   }
-  void Cursor(const nodeplay::Cursor& cursor) {
-    door_.GotoXY(static_cast<uint8_t>(cursor.column), static_cast<uint8_t>(cursor.row));
-  }
-  // After a chat or a sysop's key the local screen may differ: the next cells repaint.
-  void Forget() { attr_ = -1; }
 
- private:
   Door& door_;
+  std::array<std::pair<uint8_t, uint8_t>, nodeplay::kRows * nodeplay::kColumns> copy_;
+  nodeplay::Cursor cursor_{1, 1};
   int attr_ = -1;
 };
 
@@ -128,7 +148,7 @@ void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::strin
     }
     if (door.ChatRequested) {
       door.Chat();
-      drawer.Forget();
+      drawer.Repaint();
     }
     while (auto message = link.Next()) {
       busy = true;

@@ -118,6 +118,39 @@ TEST(JoinedGame, TheHostsCellsAreDrawnHere) {
   EXPECT_EQ(f.fake.video.Char(31, 5), ' ');
 }
 
+// The sysop of this node chats with this caller in the middle of the game: afterwards the
+// game's screen is back as the host last sent it.
+TEST(JoinedGame, AfterTheSysopsChatTheGameScreenIsBack) {
+  JoinFixture f;
+  platform::VideoMemory host;
+  for (int row = 1; row <= 24; ++row) {
+    for (int column = 1; column <= 79; ++column) {
+      host.Char(column, row) = static_cast<uint8_t>('a' + (row * 3 + column) % 26);
+      host.Attr(column, row) = static_cast<uint8_t>(1 + (row + column) % 15);
+    }
+  }
+  nodeplay::ScreenSender sender;
+  std::string framed;
+  sender.Changes(host, {5, 5}, framed);
+  f.HostAt(100, framed);
+  f.keys.At(300, std::string{'\0', static_cast<char>(platform::scan::kF1)});
+  f.keys.At(2000, "\x1b");  // the sysop ends the chat
+  f.line().onPoll = [&f, poll = f.line().onPoll] {
+    poll();
+    if (f.fake.clock.SteadyMs() >= 5000 && f.peer->incoming.empty() && f.link.Open()) {
+      f.peer->incoming =
+          Framed(Type::kResult, nodeplay::ResultPayload({false, 1, false})) + Framed(Type::kLeave);
+    }
+  };
+  JoinedGame(f.context, f.link, "Ann Host");
+  for (int row = 1; row <= 24; ++row) {
+    for (int column = 1; column <= 79; ++column) {
+      ASSERT_EQ(f.fake.video.Char(column, row), host.Char(column, row)) << column << "," << row;
+      ASSERT_EQ(f.fake.video.Attr(column, row), host.Attr(column, row)) << column << "," << row;
+    }
+  }
+}
+
 TEST(JoinedGame, EachEndGivesThisCallerTheirResult) {
   struct Case {
     const char* what;
