@@ -12,11 +12,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/monitor_folder.h"
+#include "platform/monitor_listing.h"
 #include "platform/temp_folder.h"
 #include "tests/bbs_launcher.h"
 #include "tests/headless_door.h"
@@ -182,6 +185,14 @@ class Starts : public ::testing::Test {
     return door;
   }
 
+  // The caller's minutes left as the node tells a monitor, or -1 when no node answers.
+  int MinutesLeft() const {
+    const std::vector<platform::NodeListing> nodes = platform::ListNodes(
+        platform::RealFolder(DoorFolder()), std::getenv("XDG_RUNTIME_DIR"), 2000);
+    if (nodes.size() != 1 || !nodes[0].answered) return -1;
+    return nodes[0].status.minutesLeft;
+  }
+
   void CloseInherited() {
     for (int fd : inherited_) ::close(fd);
     inherited_.clear();
@@ -222,22 +233,29 @@ TEST_P(StartTest, NoCallerGetsTheSysopsScreenOrKeys) {
       EXPECT_EQ(call.Received().find("Local"), std::string::npos) << "a local game";
       return;
     case Expect::kPlays:
-    case Expect::kLocalGame:
+    case Expect::kLocalGame: {
       ASSERT_TRUE(
           call.WaitForText(s.expect == Expect::kPlays ? kAnsiQuestion : kMenuPrompt, kWaitMs))
           << call.Screen().Text();
+      int minutes = -1;
       if (s.expect == Expect::kPlays) {
         call.Send("Y");
         ASSERT_TRUE(call.WaitForText(kMenuPrompt, kWaitMs)) << call.Screen().Text();
         ExpectNoSysopScreen(call.Received(), "before the keys");
+        minutes = MinutesLeft();
+        EXPECT_GT(minutes, 0) << "no node answers a monitor";
       }
       TrySysopKeys(call);
       EXPECT_FALSE(fs::exists(Pwned())) << "F4 started a shell";
       if (s.expect == Expect::kPlays) {
         ExpectNoSysopScreen(call.Received(), "after the keys");
         EXPECT_TRUE(call.Running()) << "the caller's F10 put the caller out";
+        // F2 would add ten minutes, F9 take a fifth away; a minute may pass meanwhile.
+        const int after = MinutesLeft();
+        EXPECT_TRUE(after == minutes || after == minutes - 1) << minutes << " then " << after;
       }
       break;
+    }
     case Expect::kNothing:
     case Expect::kLocalLogon: {
       if (socketCaller_ >= 0 && s.expect == Expect::kNothing) {
