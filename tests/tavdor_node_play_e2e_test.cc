@@ -469,6 +469,7 @@ TEST_F(NodePlayE2eTest, EachNodesMonitorShowsItsOwnCaller) {
         << monitor.Screen().Text();
     e2e::TerminalScreen& shown = monitor.Screen();
     auto same = [&] {
+      caller->line->Read(0);  // the caller's screen goes on too (the clock's minute, say)
       for (int row = 1; row <= 24; ++row) {
         for (int column = 1; column <= 80; ++column) {
           if (e2e::SameLook(caller->Screen(), shown, column, row)) continue;
