@@ -166,16 +166,21 @@ class NodePlayE2eTest : public RemoteCallTest {
   // glyphs the door draws with them (the move arrows) show only on a UTF-8 terminal: where b
   // is one and shows such a glyph, a shows a blank.
   static void ExpectSameRows(NodeCaller& a, NodeCaller& b, bool bUtf8 = false) {
-    Settle(*a.line);
-    Settle(*b.line);
-    int differ = 0;
-    for (int row = 1; row <= 24; ++row) {
-      for (int column = 1; column <= 80; ++column) {
-        if (e2e::SameLook(a.Screen(), b.Screen(), column, row)) continue;
-        if (bUtf8 && a.Screen().Glyph(column, row) == U' ' &&
-            LowGlyph(b.Screen().Glyph(column, row)))
-          continue;
-        ++differ;
+    int differ = -1;
+    // A change of the clock's minute may reach one screen between the two readings: read
+    // both again then.
+    for (int attempt = 0; attempt < 3 && differ != 0; ++attempt) {
+      Settle(*a.line);
+      Settle(*b.line);
+      differ = 0;
+      for (int row = 1; row <= 24; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+          if (e2e::SameLook(a.Screen(), b.Screen(), column, row)) continue;
+          if (bUtf8 && a.Screen().Glyph(column, row) == U' ' &&
+              LowGlyph(b.Screen().Glyph(column, row)))
+            continue;
+          ++differ;
+        }
       }
     }
     EXPECT_EQ(differ, 0) << e2e::Differences(a.Screen(), b.Screen(), 24);
