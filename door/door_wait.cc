@@ -25,7 +25,9 @@ void Door::InactivityStep(InactivityWatch& watch, const InactivityRule& rule) {
   watch.last = now;
   if (rule.onMinute) rule.onMinute();
   if (watch.count >= rule.warnFrom && rule.warn) rule.warn();
-  if (watch.count >= rule.removeAt) {
+  if (watch.count >= rule.removeAt && rule.remove) {
+    rule.remove();
+  } else if (watch.count >= rule.removeAt) {
     Aborted = true;
     NoteEnd("inactivity");
   }

@@ -23,6 +23,8 @@ struct InactivityRule {
   int removeAt = 4;
   std::function<void()> onMinute;  // at every change, before the warning
   std::function<void()> warn;
+  // Who is put out at the `removeAt`th change, when not this door's caller (Door.Aborted).
+  std::function<void()> remove;
 };
 
 struct DoorWait {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/door_wait.h"
+#include "game/play/remote_keys.h"
 
 namespace {
 
@@ -47,10 +48,12 @@ using Pass = DoorWait::Pass;
 
 // The game's own inactivity rule: it counts changes of the clock's minute text since the wait
 // began, showing the minutes left at each; keys outside the allowed set don't reset it.
-InactivityRule GameInactivity(Door& door) {
+// remote: the other node's caller is the one waited for, and the one put out.
+InactivityRule GameInactivity(Door& door, RemoteKeys* remote) {
   InactivityRule rule;
   rule.warnFrom = 4;
   rule.removeAt = 5;
+  if (remote != nullptr) rule.remove = [remote] { remote->PutOut(); };
   rule.onMinute = [&door] {
     platform::TextConsole& console = door.Console();
     const int x = console.WhereX();
@@ -87,10 +90,16 @@ DoorWait GameWait(const char* name, const InactivityRule& rule, InactivityWatch&
 // read takes what is there, 0 when nothing is.
 class KeySource {
  public:
-  KeySource(Door& door, bool local) : door_(door), local_(local) {}
+  KeySource(Door& door, bool local, RemoteKeys* remote = nullptr)
+      : door_(door), local_(local), remote_(remote) {}
   bool Local() const { return local_; }
-  bool Waiting() { return local_ ? door_.LocalKeyPressed() : door_.KeyWaiting(); }
+  bool Remote() const { return remote_ != nullptr; }
+  bool Waiting() {
+    if (remote_ != nullptr) return remote_->KeyWaiting();
+    return local_ ? door_.LocalKeyPressed() : door_.KeyWaiting();
+  }
   uint8_t Read() {
+    if (remote_ != nullptr) return remote_->ReadKey();
     if (!local_) return door_.ReadAnyKey();
     // On the sysop's own turn in a remote call the caller may hang up meanwhile: that ends
     // the wait (0), or the door would hold the lost call until the sysop's next key.
@@ -112,6 +121,7 @@ class KeySource {
  private:
   Door& door_;
   bool local_;
+  RemoteKeys* remote_;
 };
 
 // The rest of a key sequence that began with ESC or 0; returns its key. The waits inside keep
@@ -119,6 +129,13 @@ class KeySource {
 // caller never holds the prompt.
 uint8_t ReadSequence(Door& door, KeySource& source, const InactivityRule& rule,
                      InactivityWatch& watch) {
+  // The other node's arrows arrive whole (the key filter passes nothing else after an ESC):
+  // nothing to wait for, and the keys after it are the player's.
+  if (source.Remote()) {
+    uint8_t last = source.Read();
+    while (last == '[') last = source.Read();
+    return SequenceKey(last);
+  }
   auto keepGoing = [&] {
     door.CheckTime();
     door.InactivityStep(watch, rule);
@@ -154,16 +171,20 @@ uint8_t KeypadKey(uint8_t key) { return kKeypadTable[key]; }
 
 uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed, GamePrompt prompt) {
   const bool letters = prompt == GamePrompt::kLetters;
-  const bool sysopsTurn = game.SideToMove == -1 && !game.Player2.IsComputer;
-  KeySource source(door, door.Local || sysopsTurn);
-  const InactivityRule rule = GameInactivity(door);
+  const bool player2sTurn = game.SideToMove == -1 && !game.Player2.IsComputer;
+  RemoteKeys* remote = player2sTurn ? game.Player2Keys : nullptr;
+  const bool sysopsTurn = player2sTurn && remote == nullptr;
+  KeySource source(door, (door.Local || sysopsTurn) && remote == nullptr, remote);
+  const InactivityRule rule = GameInactivity(door, remote);
   InactivityWatch watch;
   watch.last = door.TimeOfDayText();
   if (!Playing(door)) return 0;
 
   uint8_t key = 0;
   DoorWait wait = GameWait("WaitGameKey", rule, watch);
-  wait.takesLine = !source.Local();
+  // On the other node's turn the door's own caller's bytes wait in the ring for their turn;
+  // the other node's link wakes the wait.
+  wait.takesLine = !source.Local() && !source.Remote();
   wait.look = [&] {
     bool read = false;
     // The sysop's keys during the caller's wait: an allowed key other than Enter answers for
@@ -180,7 +201,15 @@ uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed, Ga
         door.ShowKeyHelp();
       }
     }
-    if (letters && !source.Local() && source.Waiting()) {
+    if (letters && source.Remote() && source.Waiting()) {
+      // An arrow arrives whole from the other node: it is no letter.
+      read = true;
+      key = Upper(source.Read());
+      if (key == kKeyEsc) {
+        while (source.Waiting() && key != 0 && !(key >= 'A' && key <= 'D')) key = source.Read();
+        key = 0;
+      }
+    } else if (letters && !source.Local() && source.Waiting()) {
       read = true;
       key = Upper(door.ReadLetterKey());
     } else if (source.Local() || source.Waiting()) {
