@@ -162,9 +162,44 @@ void SerialPort::SendByte(uint8_t byte) {
     if (!Carrier()) return;
   }
   InterruptsOff off(ports_);
+  Queue(byte);
+  ports_.Out(ier_, ports_.In(ier_) | kIerTransmit);
+}
+
+void SerialPort::SendBytes(const uint8_t* bytes, size_t size) {
+  // Bytes queued since the transmit interrupt was last enabled: they must be on their way
+  // before the driver waits for room, and when the run ends.
+  bool queued = false;
+  for (size_t i = 0; i < size && portOpen_; ++i) {
+    const bool ringFull = portOpen_ && txCount_ >= kTxSize;
+    if (!CanSend()) {
+      if (queued) StartTransmitter();
+      queued = false;
+      // A ring that was only full has room once the transmitter has run; otherwise this is
+      // SendByte's wait.
+      if (!ringFull || !CanSend()) {
+        bool carrier = true;
+        do {
+          carrier = Carrier();
+        } while (carrier && !CanSend());
+        if (!carrier) continue;  // this byte is given up, as SendByte gives it up
+      }
+    }
+    InterruptsOff off(ports_);
+    Queue(bytes[i]);
+    queued = true;
+  }
+  if (queued && portOpen_) StartTransmitter();
+}
+
+void SerialPort::Queue(uint8_t byte) {
   txRing_[txHead_] = byte;
   txHead_ = txHead_ >= kTxSize ? 1 : txHead_ + 1;
   ++txCount_;
+}
+
+void SerialPort::StartTransmitter() {
+  InterruptsOff off(ports_);
   ports_.Out(ier_, ports_.In(ier_) | kIerTransmit);
 }
 

@@ -105,13 +105,8 @@ void SimulatedSerialHardware::Out(uint16_t port, uint8_t value) {
     mask_ = value;
   } else if (port == kPicCommand) {
     if (value == 0x20) {
-      // Non-specific end of interrupt: the highest-priority line in service.
-      for (int irq = 0; irq < 8; ++irq) {
-        if (inService_ & (1u << irq)) {
-          inService_ &= static_cast<uint8_t>(~(1u << irq));
-          break;
-        }
-      }
+      // Non-specific end of interrupt: the highest-priority line in service (the lowest bit).
+      inService_ &= static_cast<uint8_t>(inService_ - 1);
     } else if ((value & 0xF8) == 0x60) {
       inService_ &= static_cast<uint8_t>(~(1u << (value & 7)));
     }
