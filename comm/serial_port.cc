@@ -170,14 +170,17 @@ void SerialPort::SendBytes(const uint8_t* bytes, size_t size) {
   // Bytes queued since the transmit interrupt was last enabled: they must be on their way
   // before the driver waits for room, and when the run ends.
   bool queued = false;
+  // The last look found CTS low: the next byte begins with SendByte's wait.
+  bool held = false;
   for (size_t i = 0; i < size && portOpen_; ++i) {
-    const bool ringFull = portOpen_ && txCount_ >= kTxSize;
-    if (!CanSend()) {
+    const bool ringFull = txCount_ >= kTxSize;
+    if (held || !CanSend()) {
       if (queued) StartTransmitter();
       queued = false;
       // A ring that was only full has room once the transmitter has run; otherwise this is
       // SendByte's wait.
-      if (!ringFull || !CanSend()) {
+      if (held || !ringFull || !CanSend()) {
+        held = false;
         bool carrier = true;
         do {
           carrier = Carrier();
@@ -185,9 +188,18 @@ void SerialPort::SendBytes(const uint8_t* bytes, size_t size) {
         if (!carrier) continue;  // this byte is given up, as SendByte gives it up
       }
     }
+    // This byte and the ones after it while the ring has room and CTS allows (one look a
+    // byte, as SendByte looks), under one disabling of interrupts.
     InterruptsOff off(ports_);
     Queue(bytes[i]);
     queued = true;
+    while (i + 1 < size && txCount_ < kTxSize) {
+      if (ctsFlow_ && !ClearToSend()) {
+        held = true;
+        break;
+      }
+      Queue(bytes[++i]);
+    }
   }
   if (queued && portOpen_) StartTransmitter();
 }
