@@ -200,6 +200,12 @@ void SerialPort::SendBytes(const uint8_t* bytes, size_t size) {
       }
       Queue(bytes[++i]);
     }
+    // At the run's end or with the ring full, the transmitter starts while interrupts are
+    // still off: the interrupt comes as they are enabled again.
+    if (!held && (i + 1 >= size || txCount_ >= kTxSize)) {
+      ports_.Out(ier_, ports_.In(ier_) | kIerTransmit);
+      queued = false;
+    }
   }
   if (queued && portOpen_) StartTransmitter();
 }

@@ -16,13 +16,6 @@ constexpr int kDeliveryLimit = 100000;
 
 }  // namespace
 
-const std::array<int8_t, 128> SimulatedSerialHardware::kUartAtEighth = [] {
-  std::array<int8_t, 128> at{};
-  at.fill(-1);
-  for (int i = 0; i < 4; ++i) at[kBase[i] >> 3] = static_cast<int8_t>(i);
-  return at;
-}();
-
 class SimulatedSerialHardware::LineWaitSource : public WaitSource {
  public:
   LineWaitSource(SimulatedSerialHardware& hardware, SimulatedUart& uart)
@@ -64,6 +57,7 @@ SimulatedSerialHardware::SimulatedSerialHardware(LineFactory factory, WaitRegist
           return line;
         });
     uarts_[i]->WireIrq(&uartLevels_, 1u << i);
+    uartAtEighth_[kBase[i] >> 3] = uarts_[i].get();
   }
   for (unsigned levels = 0; levels < irqLinesOf_.size(); ++levels) {
     for (int i = 0; i < 4; ++i) {
