@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "codec/utf8_decoder.h"
+#include "codec/utf8_encoder.h"
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
 #include "door/door_wait.h"
 #include "door/emulation_record.h"
-#include "codec/utf8_decoder.h"
-#include "codec/utf8_encoder.h"
 #include "platform/platform.h"
 
 // A set of the 256 character values, for the keys a menu accepts.
@@ -174,6 +174,7 @@ class Door {
  private:
   // One byte of output to the line, in the caller's character set.
   void SendLine(uint8_t ch);
+  void SendLine(std::string_view text);
   // The next byte from the line, 0 when none is there.
   uint8_t ReadLineByte();
   // The waiting loop's parts: whether the wait is over, what of it is there already (nullptr

@@ -2,8 +2,8 @@
 // caller passes here. For a UTF-8 caller the code page 437 output is sent as UTF-8 and the
 // caller's UTF-8 arrives as code page 437 bytes; the local screen and the files never see
 // the difference.
-#include "door/door.h"
 #include "codec/escape_sequence.h"
+#include "door/door.h"
 
 namespace {
 
@@ -30,24 +30,51 @@ void Door::SendLine(uint8_t ch) {
   for (int i = 0; i < n; ++i) port_.SendByte(static_cast<uint8_t>(bytes[i]));
 }
 
+// A text goes to the driver in runs, so that the driver queues each run together.
+void Door::SendLine(std::string_view text) {
+  if (!utf8_) {
+    port_.SendBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return;
+  }
+  uint8_t run[256];
+  size_t used = 0;
+  for (char c : text) {
+    if (used + Utf8Encoder::kMaxBytes > sizeof run) {
+      port_.SendBytes(run, used);
+      used = 0;
+    }
+    char bytes[Utf8Encoder::kMaxBytes];
+    const int n = encoder_.Encode(static_cast<uint8_t>(c), bytes);
+    for (int i = 0; i < n; ++i) run[used++] = static_cast<uint8_t>(bytes[i]);
+  }
+  port_.SendBytes(run, used);
+}
+
 void Door::Write(uint8_t ch) {
   screen_.PutChar(ch);
   if (!Local) SendLine(ch);
 }
 
+// The local screen draws the text first; the caller's line then takes it whole.
 void Door::Write(std::string_view text) {
-  for (char c : text) Write(static_cast<uint8_t>(c));
+  for (char c : text) screen_.PutChar(static_cast<uint8_t>(c));
+  if (!Local) SendLine(text);
 }
 
 void Door::WriteLn(std::string_view text) {
-  Write(text);
-  Write(uint8_t{13});
-  Write(uint8_t{10});
+  for (char c : text) screen_.PutChar(static_cast<uint8_t>(c));
+  screen_.PutChar(13);
+  screen_.PutChar(10);
+  if (Local) return;
+  std::string line;
+  line.reserve(text.size() + 2);
+  line.append(text).append("\r\n");
+  SendLine(line);
 }
 
 void Door::SendRemote(std::string_view text) {
   if (Local) return;
-  for (char c : text) SendLine(static_cast<uint8_t>(c));
+  SendLine(text);
 }
 
 // A UTF-8 caller's character may still be on its way: what is waiting counts only once it
