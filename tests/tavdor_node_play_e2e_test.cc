@@ -231,6 +231,16 @@ TEST_F(NodePlayE2eTest, TwoCallersPlayAGameToItsEndAndBothAreRecorded) {
   ASSERT_EQ(champions.count("Bob Join"), 1u) << TempFolder::Read(Rankings());
   EXPECT_EQ(champions.at("Ann Host"), std::make_pair(2, 0));  // a gammon
   EXPECT_EQ(champions.at("Bob Join"), std::make_pair(0, 1));
+  // The log of calls has the game from both sides, each under its own node and caller.
+  const std::string log = TempFolder::Read(folder / "TAVDOR.LOG");
+  EXPECT_NE(log.find("node 1 Ann Host: game of backgammon against Bob Join, a caller on another "
+                     "node: won, 2 points"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("node 2 Bob Join: game of backgammon against Ann Host, a caller on another "
+                     "node: lost, 0 points"),
+            std::string::npos)
+      << log;
 }
 
 // The message from the joiner's turn menu reaches the host's screen, and the host's caller sees

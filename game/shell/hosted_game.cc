@@ -40,11 +40,14 @@ class HostSide : public platform::WaitSource, public RemoteKeys {
     link_.SendFramed(framed);
   }
 
+  // True when keys or the other node's leaving came in meanwhile: the wait looks again.
   bool Flush() override {
     SendScreen();
     link_.Flush();
+    const size_t keys = keys_.size();
+    const bool gone = gone_;
     TakeKeys();
-    return false;
+    return keys_.size() > keys || gone_ != gone;
   }
   platform::WaitInterest Interest() override { return link_.Interest(); }
   void Ready(short inEvents, short outEvents) override {
@@ -131,7 +134,8 @@ class NodeEndScreens : public GameEndScreens {
     text.resize(60, ' ');
     door.GotoXY(10, 11);
     door.Write(text);
-    RecordNodeGame(context_, player1Won ? RankingOutcome::Win(value) : RankingOutcome::Loss());
+    RecordNodeGame(context_, player1Won ? RankingOutcome::Win(value) : RankingOutcome::Loss(),
+                   game.Player2.Name);
     link_.Send(Type::kResult,
                nodeplay::ResultPayload({!player1Won, static_cast<uint8_t>(value), false}));
     door.Pause(3000);
@@ -171,11 +175,11 @@ void HostGame(GameContext& context, nodeplay::NodeLink& link, const std::string&
   if (!ends.Ended()) {
     const bool otherLeft = side.OtherGone() || game.ResignedBy == -1;
     if (otherLeft) {
-      RecordNodeGame(context, RankingOutcome::Win(1));
+      RecordNodeGame(context, RankingOutcome::Win(1), game.Player2.Name);
       link.Send(Type::kResult, nodeplay::ResultPayload({false, 1, false}));
     } else {
       // This caller quit, hung up, ran out of time or was put out.
-      RecordNodeGame(context, RankingOutcome::Loss());
+      RecordNodeGame(context, RankingOutcome::Loss(), game.Player2.Name);
       link.Send(Type::kResult, nodeplay::ResultPayload({true, 1, true}));
     }
     if (otherLeft && Playing(door)) {

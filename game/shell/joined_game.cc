@@ -174,8 +174,8 @@ void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::strin
   door.SetColor(15, 0);
   if (result) {
     // The game ended on the host, which sent what this caller's record gets.
-    RecordNodeGame(context,
-                   result->won ? RankingOutcome::Win(result->points) : RankingOutcome::Loss());
+    RecordNodeGame(
+        context, result->won ? RankingOutcome::Win(result->points) : RankingOutcome::Loss(), host);
     if (result->otherLeft && Playing(door)) {
       door.GotoXY(1, 24);
       door.ClrEol();
@@ -185,13 +185,13 @@ void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::strin
     // This caller left (hung up, ran out of time, was put out): a loss by forfeit.
     link.Send(Type::kLeave);
     link.WritePending();
-    RecordNodeGame(context, RankingOutcome::Loss());
+    RecordNodeGame(context, RankingOutcome::Loss(), host);
   } else {
     // The host left without a result, or its node disappeared: a win by forfeit.
     door.GotoXY(1, 24);
     door.ClrEol();
     door.Write(LeftTheGameText(host));
-    RecordNodeGame(context, RankingOutcome::Win(1));
+    RecordNodeGame(context, RankingOutcome::Win(1), host);
     door.Pause(2500);
   }
   if (result && Playing(door)) door.Pause(2500);

@@ -24,9 +24,9 @@ void HostGame(GameContext& context, nodeplay::NodeLink& link, const std::string&
 void JoinedGame(GameContext& context, nodeplay::NodeLink& link, const std::string& host);
 
 // Records this node's caller's result, as the end of any game does (tried again later in the
-// call when the champions list cannot be written now).
+// call when the champions list cannot be written now), and logs the game with its opponent.
 struct RankingOutcome;
-void RecordNodeGame(GameContext& context, RankingOutcome outcome);
+void RecordNodeGame(GameContext& context, RankingOutcome outcome, const std::string& opponent);
 
 // The one line both callers get when the other leaves early.
 std::string LeftTheGameText(const std::string& name);

@@ -154,7 +154,9 @@ void Join(GameContext& context, const nodeplay::ListedOffer& listed) {
     return;
   }
   point.Watch(&*link);
-  JoinedGame(context, *link, nodeplay::ParseGo(answer->payload)->name);
+  const nodeplay::Go go = *nodeplay::ParseGo(answer->payload);
+  context.game.Variant = go.variant == 1 ? kAceyDeucey : kBackgammon;
+  JoinedGame(context, *link, go.name);
   point.Unwatch(&*link);
 }
 
@@ -254,13 +256,20 @@ void WaitForOpponent(GameContext& context, uint8_t variant) {
 
 }  // namespace
 
-void RecordNodeGame(GameContext& context, RankingOutcome outcome) {
+void RecordNodeGame(GameContext& context, RankingOutcome outcome, const std::string& opponent) {
+  Door& door = context.door;
+  door.LogEvent(std::string("game of ") +
+                (context.game.Variant == kAceyDeucey ? "acey-deucey" : "backgammon") + " against " +
+                opponent + ", a caller on another node: " + (outcome.Won ? "won" : "lost") + ", " +
+                std::to_string(outcome.Points) + " points");
+  bool recorded;
   if (context.unrecorded != nullptr) {
-    context.unrecorded->Record(context.door.UserName, outcome);
-    return;
+    recorded = context.unrecorded->Record(door.UserName, outcome);
+  } else {
+    UnrecordedResults once(context.platform.errors);
+    recorded = once.Record(door.UserName, outcome);
   }
-  UnrecordedResults once(context.platform.errors);
-  once.Record(context.door.UserName, outcome);
+  if (!recorded) door.LogEvent("the rankings file could not be written now");
 }
 
 std::string LeftTheGameText(const std::string& name) {
