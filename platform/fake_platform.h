@@ -99,9 +99,18 @@ class FakeKeyboard : public Keyboard {
     RunActions();
     if (!script_.empty() && script_.front().gap) {
       script_.pop_front();
+      lookedEmpty_ = true;
       return false;
     }
-    return !script_.empty() && script_.front().IsKey();
+    const bool pressed = !script_.empty() && script_.front().IsKey();
+    lookedEmpty_ = !pressed;
+    return pressed;
+  }
+  // A key is pressed that the last look at the keyboard did not find missing: a wait that
+  // blocks now would leave it waiting. (A key after a gap counts as pressed during the rest
+  // that follows the look that met the gap.) Runs no action, passes no hold and takes no gap.
+  bool KeyHeld() const {
+    return !lookedEmpty_ && !script_.empty() && script_.front().IsKey();
   }
   // A read that waits passes over gaps.
   uint8_t ReadKey() override {
@@ -113,6 +122,7 @@ class FakeKeyboard : public Keyboard {
     if (script_.empty() || !script_.front().IsKey()) throw Exhausted();
     const uint8_t ch = script_.front().ch;
     script_.pop_front();
+    lookedEmpty_ = false;
     return ch;
   }
 
@@ -148,6 +158,7 @@ class FakeKeyboard : public Keyboard {
     }
   }
   std::deque<Item> script_;
+  bool lookedEmpty_ = false;
 };
 
 class FakeSpeaker : public Speaker {
@@ -169,7 +180,10 @@ class FakeRandom : public RandomSource {
 };
 
 // Each idle step advances the virtual clock; a loop that idles far too long is a fault in the
-// scenario and ends it.
+// scenario and ends it. So is a wait that asks to block while something that would end it is
+// already there (a probe of its kind reports it) or its due time has passed: on the real
+// platform it would sleep until the next clock minute. That throws BlockedWhileReady, naming
+// the wait and what was there, which fails the test.
 class FakeIdle : public Idle {
  public:
   explicit FakeIdle(FakeClock& clock) : clock_(clock) {}
@@ -179,13 +193,39 @@ class FakeIdle : public Idle {
   struct Runaway : std::runtime_error {
     Runaway() : std::runtime_error("a wait idled past the scenario's limit") {}
   };
-  void Step() override {
+  struct BlockedWhileReady : std::logic_error {
+    explicit BlockedWhileReady(const std::string& what) : std::logic_error(what) {}
+  };
+  void Block(const IdleWait& wait) override {
     if (++steps > limit) throw Runaway();
+    for (const Probe& probe : probes_) {
+      if ((wait.endsOn & probe.kind) != 0 && probe.ready()) {
+        throw BlockedWhileReady(std::string(wait.name) + " asked to block while " + probe.what +
+                                " was there");
+      }
+    }
+    if (wait.dueMs >= 0 && clock_.SteadyMs() >= wait.dueMs) {
+      throw BlockedWhileReady(std::string(wait.name) + " asked to block past its due time");
+    }
     clock_.Advance(stepMs);
+  }
+  void Watch(const void* owner, unsigned kind, const char* what,
+             std::function<bool()> ready) override {
+    probes_.push_back(Probe{owner, kind, what, std::move(ready)});
+  }
+  void Unwatch(const void* owner) override {
+    std::erase_if(probes_, [owner](const Probe& p) { return p.owner == owner; });
   }
 
  private:
+  struct Probe {
+    const void* owner;
+    unsigned kind;
+    const char* what;
+    std::function<bool()> ready;
+  };
   FakeClock& clock_;
+  std::vector<Probe> probes_;
 };
 
 class FakeChildProgram : public ChildProgram {
@@ -337,6 +377,13 @@ struct FakePlatform {
   FakeCallLog callLog;
   Platform platform{video, console, keyboard,  clock,  speaker, random, idle,    child,
                     mouse, ports,   exitChain, system, lines,   errors, monitor, callLog};
+
+  FakePlatform() {
+    idle.Watch(&keyboard, wait_end::kKeyboard, "a key on the local keyboard",
+               [this] { return keyboard.KeyHeld(); });
+  }
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
 
   // The characters of one screen row between two columns, for assertions.
   std::string RowText(int row, int first = 1, int last = kScreenColumns) const {
