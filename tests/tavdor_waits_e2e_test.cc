@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,10 @@ class TavdorWaitsE2eTest : public RemoteCallTest {
                            {"FAKETIME", start},
                            {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
                            {"DONT_FAKE_MONOTONIC", "1"}};
+    // A sanitizer build's door would refuse a preloaded library ahead of its runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.environment.push_back(
+        {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
     return options;
   }
   void SetUp() override {
