@@ -106,15 +106,20 @@ void ShowTurnMarker(Door& door, const GameState& game) {
   door.Write("Player 2");
 }
 
-// The other node's caller types their message: keys from that node only, ended as the
-// caller's is; an arrow (ESC [ and its letter) types nothing.
-std::string EnterRemoteMessage(Door& door, RemoteKeys& keys) {
+// The message entry's prompt, and row 24 cleared for the text.
+void ShowMessagePrompt(Door& door) {
   door.GotoXY(1, 22);
   door.SetColor(15, 0);
   door.Write(" Enter Your Message.");
   door.GotoXY(1, 24);
   door.Write(std::string(79, ' '));
   door.GotoXY(2, 24);
+}
+
+// The other node's caller types their message: keys from that node only, ended as the
+// caller's is; an arrow (ESC [ and its letter) types nothing.
+std::string EnterRemoteMessage(Door& door, RemoteKeys& keys) {
+  ShowMessagePrompt(door);
   std::string text;
   using Pass = DoorWait::Pass;
   DoorWait wait;
@@ -152,12 +157,7 @@ std::string EnterRemoteMessage(Door& door, RemoteKeys& keys) {
 }
 
 std::string EnterMessage(Door& door) {
-  door.GotoXY(1, 22);
-  door.SetColor(15, 0);
-  door.Write(" Enter Your Message.");
-  door.GotoXY(1, 24);
-  door.Write(std::string(79, ' '));
-  door.GotoXY(2, 24);
+  ShowMessagePrompt(door);
   std::string text;
   while (Playing(door)) {
     // No key comes back when the sysop asks for a chat: the chat then runs at the menu.

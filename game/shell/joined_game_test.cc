@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "door/scheduled_keys_test_support.h"
-#include "game/shell/node_play.h"
+#include "game/shell/node_play_test_support.h"
 #include "game/shell/rankings_file.h"
 #include "nodeplay/play_protocol.h"
 #include "nodeplay/screen_sender.h"
@@ -21,33 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using nodeplay::Type;
 
-class InScratchFolder {
- public:
-  InScratchFolder() {
-    dir_ = fs::temp_directory_path() /
-           ("joined_game_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  ~InScratchFolder() {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-
- private:
-  static inline int counter_ = 0;
-  fs::path dir_, old_;
-};
-
-struct JoinFixture : InScratchFolder, RemoteDoorFixture {
-  Config config;
-  GameState game;
-  GameContext context{platform, door, config, game};
-  std::shared_ptr<platform::FakeMonitorPeer> peer = std::make_shared<platform::FakeMonitorPeer>();
-  nodeplay::NodeLink link{std::make_unique<platform::FakeMonitorSocket>(peer)};
-
-  JoinFixture() { door.UserName = "Bob Join"; }
+struct JoinFixture : NodePlayFixture {
+  JoinFixture() : NodePlayFixture("Bob Join") {}
 
   // What the host sends at ms of the virtual clock.
   void HostAt(int64_t ms, std::string framed) {
