@@ -50,6 +50,10 @@ TEST(Utf8Decoder, CharactersBecomeTheirCodePage437Bytes) {
        "a"},
       {"a character cut by another start", "\xe2\x95\xc3\xa9", "\x82"},
       {"over-long forms", "\xc0\x81\xc1\xbf\xe0\x80\x80\xf0\x80\x80\x80", ""},
+      // Printable characters in over-long form ("A/AA"): a filter that let them through would
+      // hand the door a slash or a letter the caller's terminal never showed.
+      {"over-long forms of printable characters", "\xc1\x81\xc0\xaf\xe0\x81\x81\xf0\x80\x81\x81",
+       ""},
       {"a surrogate", "\xed\xa0\x80", ""},
       {"past U+10FFFF and bytes that start nothing", "\xf4\x90\x80\x80\xf5\x80\xff\xfe", ""},
   };

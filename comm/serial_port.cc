@@ -162,9 +162,62 @@ void SerialPort::SendByte(uint8_t byte) {
     if (!Carrier()) return;
   }
   InterruptsOff off(ports_);
+  Queue(byte);
+  ports_.Out(ier_, ports_.In(ier_) | kIerTransmit);
+}
+
+void SerialPort::SendBytes(const uint8_t* bytes, size_t size) {
+  // Bytes queued since the transmit interrupt was last enabled: they must be on their way
+  // before the driver waits for room, and when the run ends.
+  bool queued = false;
+  // The last look found CTS low: the next byte begins with SendByte's wait.
+  bool held = false;
+  for (size_t i = 0; i < size && portOpen_; ++i) {
+    const bool ringFull = txCount_ >= kTxSize;
+    if (held || !CanSend()) {
+      if (queued) StartTransmitter();
+      queued = false;
+      // A ring that was only full has room once the transmitter has run; otherwise this is
+      // SendByte's wait.
+      if (held || !ringFull || !CanSend()) {
+        held = false;
+        bool carrier = true;
+        do {
+          carrier = Carrier();
+        } while (carrier && !CanSend());
+        if (!carrier) continue;  // this byte is given up, as SendByte gives it up
+      }
+    }
+    // This byte and the ones after it while the ring has room and CTS allows (one look a
+    // byte, as SendByte looks), under one disabling of interrupts.
+    InterruptsOff off(ports_);
+    Queue(bytes[i]);
+    queued = true;
+    while (i + 1 < size && txCount_ < kTxSize) {
+      if (ctsFlow_ && !ClearToSend()) {
+        held = true;
+        break;
+      }
+      Queue(bytes[++i]);
+    }
+    // At the run's end or with the ring full, the transmitter starts while interrupts are
+    // still off: the interrupt comes as they are enabled again.
+    if (!held && (i + 1 >= size || txCount_ >= kTxSize)) {
+      ports_.Out(ier_, ports_.In(ier_) | kIerTransmit);
+      queued = false;
+    }
+  }
+  if (queued && portOpen_) StartTransmitter();
+}
+
+void SerialPort::Queue(uint8_t byte) {
   txRing_[txHead_] = byte;
   txHead_ = txHead_ >= kTxSize ? 1 : txHead_ + 1;
   ++txCount_;
+}
+
+void SerialPort::StartTransmitter() {
+  InterruptsOff off(ports_);
   ports_.Out(ier_, ports_.In(ier_) | kIerTransmit);
 }
 

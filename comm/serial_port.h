@@ -6,6 +6,7 @@
 // to a count, a head or tail, IER, MCR or the interrupt controller's mask happens with
 // interrupts disabled.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +30,10 @@ class SerialPort {
   void Interrupt();
   // Waits for room in the transmit ring; gives the byte up when the carrier is gone.
   void SendByte(uint8_t byte);
+  // As SendByte for each byte in turn (the same waits, the same clear-to-send look before
+  // each byte, the same bytes given up), but what the ring has room for is queued together
+  // and the transmit interrupt enabled once for it, so that one interrupt sends many bytes.
+  void SendBytes(const uint8_t* bytes, size_t size);
   // Waits for a byte; 0 when the port is closed or the carrier is gone.
   uint8_t ReadByte();
   bool DataWaiting() const;
@@ -60,6 +65,10 @@ class SerialPort {
   // Closes the port and hands over to the exit procedure installed before the driver's.
   static void ExitHook(HookState& hook, platform::ExitChain& chain);
   void ChangeMcr(uint8_t andMask, uint8_t orMask);
+  // Puts one byte in the transmit ring, which has room for it.
+  void Queue(uint8_t byte);
+  // Enables the transmit interrupt, for what the ring holds.
+  void StartTransmitter();
 
   platform::PortIo& ports_;
   platform::ExitChain& exitChain_;

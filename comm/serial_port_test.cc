@@ -183,6 +183,17 @@ TEST_F(SerialPortTest, APurgeDropsWhatTheLineHeldBeyondTheRingAndKeepsWhatComesA
   EXPECT_EQ(ReadAll(), "yes");
 }
 
+// What the caller typed before the door took the line (at the BBS's prompts) is no answer to
+// the door's first question: opening the port drops it, and what comes after arrives.
+TEST_F(SerialPortTest, BytesTypedBeforeThePortOpensAreDropped) {
+  line().Type("Qy\r");
+  OpenCom1();
+  hw().Service();
+  EXPECT_EQ(ReadAll(), "");
+  serial.Arrive(1, "n");
+  EXPECT_EQ(ReadAll(), "n");
+}
+
 TEST_F(SerialPortTest, SentBytesLeaveInOrderAcrossTheTransmitWrap) {
   OpenCom1();
   std::string text;
@@ -242,6 +253,94 @@ TEST_F(SerialPortTest, WaitsGiveUpWhenTheCarrierIsGone) {
   EXPECT_EQ(port.TxCount(), 32) << "the byte was given up";
   EXPECT_FALSE(port.Carrier());
   EXPECT_EQ(port.ReadByte(), 0);
+}
+
+// SendBytes against SendByte byte by byte, each on a fresh driver and line of its own, in the
+// same situation: what the caller receives, what stays queued, and the transmit interrupt once
+// the run is over must be the same.
+struct SendSituation {
+  const char* name;
+  bool ctsFlow;
+  int sendBudget;  // what the caller's end takes at first (-1 without end)
+  // At this many polls of the line: it takes without end again, CTS changes, or it hangs up.
+  int releaseAtPoll, ctsLowAtPoll, ctsHighAtPoll, hangUpAtPoll;
+};
+
+struct SendOutcome {
+  std::string sent;
+  std::string sentWhileCtsLow;  // what had gone when CTS rose again
+  int txCount;
+  bool transmitInterruptOn;
+  bool carrier;
+};
+
+SendOutcome SendIn(const SendSituation& situation, const std::string& text, bool whole) {
+  FakeSerial serial;
+  platform::ExitChain chain;
+  SerialPort port(serial.hardware, chain);
+  EXPECT_EQ(port.Open(1), 0);
+  FakeLine& line = serial.Line(1);
+  if (situation.ctsFlow) port.CtsFlowOn();
+  line.sendBudget = situation.sendBudget;
+  std::string sentWhileCtsLow;
+  line.onPoll = [&] {
+    if (line.polls == situation.releaseAtPoll) line.sendBudget = -1;
+    if (line.polls == situation.ctsLowAtPoll) line.modem.cts = false;
+    if (line.polls == situation.ctsHighAtPoll) {
+      sentWhileCtsLow = line.sent;
+      line.modem.cts = true;
+    }
+    if (line.polls == situation.hangUpAtPoll) line.HangUp();
+  };
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  if (whole) {
+    port.SendBytes(bytes, text.size());
+  } else {
+    for (size_t i = 0; i < text.size(); ++i) port.SendByte(bytes[i]);
+  }
+  return {line.sent, sentWhileCtsLow, port.TxCount(), (serial.hardware.Uart(1).Ier() & 0x02) != 0,
+          line.modem.dcd};
+}
+
+TEST(SerialPortSendBytes, EndsAsTheSameBytesSentOneByOne) {
+  std::string text;
+  for (int i = 0; i < 150; ++i) text.push_back(static_cast<char>(i % 7 == 0 ? 0xFF : 'A' + i % 26));
+  const SendSituation situations[] = {
+      {"a caller who takes everything", false, -1, 0, 0, 0, 0},
+      {"the same with CTS watched", true, -1, 0, 0, 0, 0},
+      {"a caller who takes nothing for a while", false, 0, 40, 0, 0, 0},
+      {"one who takes ten bytes, then later the rest", false, 10, 60, 0, 0, 0},
+      {"CTS low for a while in the middle", true, -1, 0, 50, 90, 0},
+      {"CTS low while the caller takes nothing", true, 5, 120, 20, 70, 0},
+      {"a hang-up while the caller takes nothing", false, 20, 0, 0, 0, 30},
+      {"a hang-up with CTS watched", true, -1, 0, 0, 0, 60},
+      {"a hang-up while CTS is low", true, -1, 0, 30, 0, 45},
+      {"CTS back after a hang-up", true, -1, 0, 30, 80, 45},
+  };
+  for (const SendSituation& situation : situations) {
+    const SendOutcome byByte = SendIn(situation, text, false);
+    const SendOutcome whole = SendIn(situation, text, true);
+    EXPECT_EQ(whole.sent, byByte.sent) << situation.name;
+    EXPECT_EQ(whole.sentWhileCtsLow, byByte.sentWhileCtsLow) << situation.name;
+    EXPECT_EQ(whole.txCount, byByte.txCount) << situation.name;
+    EXPECT_EQ(whole.transmitInterruptOn, byByte.transmitInterruptOn) << situation.name;
+    EXPECT_EQ(whole.carrier, byByte.carrier) << situation.name;
+  }
+  // The situations reach every path: all sent, some given up, some still queued.
+  EXPECT_EQ(SendIn(situations[0], text, true).sent, text);
+  EXPECT_LT(SendIn(situations[6], text, true).sent.size(), text.size());
+  EXPECT_GT(SendIn(situations[6], text, true).txCount, 0);
+  EXPECT_LT(SendIn(situations[4], text, true).sentWhileCtsLow.size(), text.size());
+}
+
+TEST(SerialPortSendBytes, DoesNothingOnAClosedPort) {
+  FakeSerial serial;
+  platform::ExitChain chain;
+  SerialPort port(serial.hardware, chain);
+  const uint8_t bytes[] = {'a', 'b'};
+  port.SendBytes(bytes, sizeof bytes);
+  EXPECT_EQ(port.TxCount(), 0);
+  EXPECT_TRUE(serial.Line(1).sent.empty());
 }
 
 TEST_F(SerialPortTest, SetSpeedWritesTheDivisorThroughTheLatch) {

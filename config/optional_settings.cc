@@ -45,6 +45,7 @@ bool ApplyLogFile(std::string_view value, OptionalSettings& settings) {
 constexpr std::array kRows = {
     OptionalSettingRow{"SHELL", "ON or OFF", ApplySwitch<&OptionalSettings::Shell>},
     OptionalSettingRow{"LOG", "PATH or OFF", ApplyLogFile},
+    OptionalSettingRow{"NODEPLAY", "ON or OFF", ApplySwitch<&OptionalSettings::NodePlay>},
 };
 
 }  // namespace

@@ -13,6 +13,8 @@ struct OptionalSettings {
   bool Shell = false;
   // LOG=PATH: the log of calls (relative to the door's folder); LOG=OFF: none (empty here).
   std::string Log = "TAVDOR.LOG";
+  // NODEPLAY=ON: the main menu offers a game against a caller on another node.
+  bool NodePlay = false;
 
   bool operator==(const OptionalSettings&) const = default;
 };

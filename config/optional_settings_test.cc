@@ -27,7 +27,7 @@ TEST(OptionalSettingsTest, OneLineAtATime) {
       {"SHELL=ON ON", false, false, "SHELL takes ON or OFF"},
       {"shell=ON", false, false, "unknown setting shell"},  // names are written in capitals
       {"SHELLS=ON", false, false, "unknown setting SHELLS"},
-      {"NODEPLAY=ON", true, true, "unknown setting NODEPLAY"},
+      {"NODEPLAYS=ON", true, true, "unknown setting NODEPLAYS"},
       {"SHELL ON", false, false, "not NAME=VALUE"},
       {"=ON", false, false, "unknown setting"},
       {"", true, true, nullptr},
@@ -71,6 +71,30 @@ TEST(OptionalSettingsTest, TheLogOfCalls) {
     const std::string complaint = ApplySettingLine(c.line, 20, settings);
     EXPECT_EQ(settings.Log, c.log) << c.line;
     EXPECT_EQ(!complaint.empty(), c.complaint) << c.line << ": " << complaint;
+  }
+}
+
+// Each switch sets its own field only, and the last line that names it holds.
+TEST(OptionalSettingsTest, SwitchesAreIndependent) {
+  struct Case {
+    std::vector<const char*> lines;
+    bool shell, nodePlay;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{"NODEPLAY=ON"}, false, true},
+      {{"nodeplay=ON"}, false, false},
+      {{"NODEPLAY=off"}, false, false},
+      {{"NODEPLAY=YES"}, false, false},
+      {{"SHELL=ON", "NODEPLAY=ON"}, true, true},
+      {{"NODEPLAY=ON", "NODEPLAY=OFF"}, false, false},
+      {{"NODEPLAY=OFF", " NODEPLAY = on "}, false, true},
+  };
+  for (const Case& c : cases) {
+    OptionalSettings settings;
+    for (const char* line : c.lines) ApplySettingLine(line, 20, settings);
+    EXPECT_EQ(settings.Shell, c.shell) << (c.lines.empty() ? "" : c.lines.back());
+    EXPECT_EQ(settings.NodePlay, c.nodePlay) << (c.lines.empty() ? "" : c.lines.back());
   }
 }
 

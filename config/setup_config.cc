@@ -1,8 +1,4 @@
 // Setup's loading and rewriting of "TAVDOR.CFG".
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "config/config.h"
@@ -24,17 +20,6 @@ std::string LineAndMinutes(int16_t line, int16_t minutes) {
   std::string text = std::to_string(line) + " ";
   if (line == 0) text += std::to_string(minutes);
   return text;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // What setup writes for each line, line ends aside.
@@ -142,9 +127,6 @@ std::string ConfigFileText(const Config& config, const ConfigSource* source) {
 
 bool SaveConfig(const Config& config, const ConfigSource* source) {
   // An existing file keeps its spelling; a new one is created as "TAVDOR.CFG".
-  const std::string path = platform::NativePath(kConfigFileName);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, ConfigFileText(config, source));
-  return ::close(fd) == 0 && written;
+  return platform::WriteWholeFile(platform::NativePath(kConfigFileName),
+                                  ConfigFileText(config, source));
 }

@@ -15,7 +15,16 @@ KeySet MakeKeySet(std::string_view keys) {
 Door::Door(platform::Platform& platform, AnsiScreen& screen, SerialPort& port)
     : platform_(platform), screen_(screen), port_(port) {
   Init();
+  // What this door holds, for the fake platform's check that no wait blocks while it is there.
+  platform_.idle.Watch(this, platform::wait_end::kLine, "a byte in the receive ring",
+                       [this] { return !Local && (pending_ >= 0 || port_.DataWaiting()); });
+  platform_.idle.Watch(this, platform::wait_end::kAbort, "Door.Aborted",
+                       [this] { return Aborted; });
+  platform_.idle.Watch(this, platform::wait_end::kChat, "a chat request",
+                       [this] { return ChatRequested; });
 }
+
+Door::~Door() { platform_.idle.Unwatch(this); }
 
 void Door::Init() {
   PageStart = 420;
@@ -125,8 +134,6 @@ void Door::DiscardLocalKeys() {
 }
 
 void Door::LocalBeep() { Console().Write(uint8_t{7}); }
-
-void Door::Idle() { platform_.idle.Step(); }
 
 void Door::Pause(int milliseconds) { platform_.clock.Pause(milliseconds); }
 

@@ -13,6 +13,7 @@
 #include "codec/utf8_encoder.h"
 #include "comm/ansi_screen.h"
 #include "comm/serial_port.h"
+#include "door/door_wait.h"
 #include "door/emulation_record.h"
 #include "platform/platform.h"
 
@@ -20,16 +21,10 @@
 using KeySet = std::bitset<256>;
 KeySet MakeKeySet(std::string_view keys);
 
-// The state of one wait's inactivity rule: the last clock text seen and how often it changed.
-struct InactivityWatch {
-  std::string last;
-  int16_t count = 0;
-};
-
 class Door {
  public:
   Door(platform::Platform& platform, AnsiScreen& screen, SerialPort& port);
-  virtual ~Door() = default;
+  virtual ~Door();
   Door(const Door&) = delete;
   Door& operator=(const Door&) = delete;
 
@@ -133,7 +128,13 @@ class Door {
   void CheckTime();
   int16_t MinutesLeft();
   void ShowMinutesLeft();
+  // The door's own inactivity rule (warned from the third minute change, out at the fourth).
   void InactivityStep(InactivityWatch& watch);
+  void InactivityStep(InactivityWatch& watch, const InactivityRule& rule);
+  InactivityRule DoorInactivity();
+  // The one waiting loop (door/door_wait.h): true when the wait's look said it is done, false
+  // when the call's end, a chat request or the due time ended it.
+  bool Await(const DoorWait& wait);
 
   // Sysop status line and function keys. The status line's name and minutes, with what the
   // caller is doing, also go to the platform for a sysop's monitor.
@@ -176,8 +177,6 @@ class Door {
   void DiscardLocalKeys();
   // A beep on the local console only (neither the caller nor the interpreter hears it).
   void LocalBeep();
-  // Lets a waiting loop rest when a pass found nothing new.
-  void Idle();
   void Pause(int milliseconds);
 
   platform::Platform& Platform() { return platform_; }
@@ -188,12 +187,18 @@ class Door {
  private:
   // One byte of output to the line, in the caller's character set.
   void SendLine(uint8_t ch);
+  void SendLine(std::string_view text);
   // The next byte from the line, 0 when none is there.
   uint8_t ReadLineByte();
   // What follows the time in each line of the log ("node 3 Jane Caller: ").
   std::string LogLineHead();
   // Makes the platform ready to log the call's end should a signal end the program at once.
   void ArmEndBySignal(int utcOffsetMinutes);
+  // The waiting loop's parts: whether the wait is over, what of it is there already (nullptr
+  // when nothing is), and the block in the platform's idle step until the earliest thing due.
+  bool WaitEnded(const DoorWait& wait);
+  const char* ReadyFor(const DoorWait& wait);
+  void BlockFor(const DoorWait& wait);
 
   platform::Platform& platform_;
   AnsiScreen& screen_;

@@ -14,8 +14,6 @@ constexpr const char* kProbe = "\r\xc3\xa9\x1b[6n";
 constexpr const char* kWipe = "\r  \r";
 // A terminal that has not answered by then never will: it is taken as code page 437.
 constexpr int kAnswerWithinMs = 1000;
-// How often the wait for the answer looks at the line.
-constexpr int kLookMs = 5;
 
 }  // namespace
 
@@ -24,16 +22,19 @@ bool Door::DetectUtf8Caller() {
   SetUtf8Caller(false);  // the probe's bytes go out as they are
   SendRemote(kProbe);
   CursorReport report;
-  bool answered = false;
-  const int64_t until = platform_.clock.SteadyMs() + kAnswerWithinMs;
   // Every byte until the answer is taken here, the answer too: none of it is a key.
-  while (!answered && Online() && !Aborted && platform_.clock.SteadyMs() < until) {
-    if (port_.DataWaiting()) {
-      answered = report.Feed(port_.ReadByte());
-    } else {
-      Pause(kLookMs);  // takes in what the line brings; the idle step would wait without end
-    }
-  }
+  DoorWait wait;
+  wait.name = "DetectUtf8Caller";
+  wait.takesKeyboard = false;
+  wait.endsOnChat = false;
+  wait.abortsOnHangup = false;
+  wait.checksTime = false;
+  wait.dueMs = platform_.clock.SteadyMs() + kAnswerWithinMs;
+  wait.look = [&] {
+    if (!LineKeyWaiting()) return DoorWait::Pass::kNothing;
+    return report.Feed(ReadLineByte()) ? DoorWait::Pass::kDone : DoorWait::Pass::kTook;
+  };
+  const bool answered = Await(wait);
   SendRemote(kWipe);
   return answered && report.Column() == 2;
 }

@@ -174,14 +174,21 @@ void Door::Chat() {
   LogEvent("chat with the sysop begins");
   SetColor(14, 0);
   bool sysopPressedEsc = false;
-  for (;;) {
+  // The chat ends with the sysop's Escape (once no more of the sysop's keys wait) or the call.
+  DoorWait wait;
+  wait.name = "Chat";
+  wait.endsOnAbort = false;
+  wait.endsOnChat = false;
+  wait.abortsOnHangup = false;
+  wait.checksTime = false;
+  wait.look = [&] {
     if (LocalKeyPressed()) {
       SetColor(14, 0);
       screen.Goto(sysop.cursor);
       const uint8_t ch = ReadLocalKey();
       sysopPressedEsc = ch == kEsc;
       screen.SysopKey(sysop, ch);
-      continue;
+      return DoorWait::Pass::kTook;
     }
     int taken = 0;
     while (taken < kCallerKeysPerPass && KeyWaiting() && Online()) {
@@ -190,9 +197,10 @@ void Door::Chat() {
       screen.CallerKey(caller, ReadAnyKey());
       ++taken;
     }
-    if (sysopPressedEsc || !Online() || CarrierLost()) break;
-    if (taken == 0) Idle();
-  }
+    if (sysopPressedEsc || !Online() || CarrierLost()) return DoorWait::Pass::kDone;
+    return taken == 0 ? DoorWait::Pass::kNothing : DoorWait::Pass::kTook;
+  };
+  Await(wait);
 
   ChatRequested = false;
   // The chat's minutes do not count against the caller, up to an hour of them.

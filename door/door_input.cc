@@ -1,6 +1,6 @@
-// The door's waiting key readers, the inactivity rule and the caller's time limit. Every wait
-// polls the line, the local keyboard, the carrier, the clock's minute and the time left in one
-// loop, and rests through the platform's idle step when a pass found nothing new. They all
+// The door's waiting key readers, the inactivity rule and the caller's time limit. Each is a
+// look at the keys run by the door's one waiting loop (door/door_wait.h), which sees the
+// carrier, the clock's minute and the time left and rests only when nothing is there. They all
 // take letters: the caller's keys come through ReadLetterKey, so that an arrow or function
 // key is read whole and ignored. (In local mode the line is not read: the local keyboard's
 // keys arrive decoded, an extended key as 0 and its scan code.)
@@ -18,18 +18,16 @@ uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>
 
 }  // namespace
 
-// A watch that has seen no clock text yet takes the first one as its start, so that the
-// warning comes between two and three minutes after the wait began, not one minute earlier.
-void Door::InactivityStep(InactivityWatch& watch) {
-  const std::string now = TimeOfDayText();
-  if (watch.last.empty()) {
-    watch.last = now;
-    return;
-  }
-  if (now == watch.last) return;
-  ++watch.count;
-  watch.last = now;
-  if (watch.count > 2) {
+using Pass = DoorWait::Pass;
+
+// The door's rule: warned from the third minute change on, put out at the fourth. A watch
+// that has seen no clock text yet takes the first one as its start, so that the warning comes
+// between two and three minutes after the wait began, not one minute earlier.
+InactivityRule Door::DoorInactivity() {
+  InactivityRule rule;
+  rule.warnFrom = 3;
+  rule.removeAt = 4;
+  rule.warn = [this] {
     platform::TextConsole& console = Console();
     const int x = console.WhereX();
     const int y = console.WhereY();
@@ -37,22 +35,21 @@ void Door::InactivityStep(InactivityWatch& watch) {
     GotoXY(1, 24);
     Write(" Inactivity Warning !!!\a\a");
     GotoXY(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
-  }
-  if (watch.count > 3) {
-    Aborted = true;
-    NoteEnd("inactivity");
-  }
+  };
+  return rule;
 }
+
+void Door::InactivityStep(InactivityWatch& watch) { InactivityStep(watch, DoorInactivity()); }
 
 uint8_t Door::GetKey() {
   uint8_t key = 0;
-  InactivityWatch watch;
-  while (key == 0 && Online() && !Aborted && !ChatRequested) {
-    InactivityStep(watch);
+  const InactivityRule rule = DoorInactivity();
+  DoorWait wait;
+  wait.name = "GetKey";
+  wait.inactivity = &rule;
+  wait.look = [&] {
     key = 0;
-    bool busy = false;
     if (LocalKeyPressed() && !ChatRequested && !Aborted && Online()) {
-      busy = true;
       key = ReadLocalKey();
       if (key == 0) {
         HandleSysopKey();
@@ -61,13 +58,13 @@ uint8_t Door::GetKey() {
         ShowKeyHelp();
       }
     } else if (!Local && LineKeyWaiting()) {
-      busy = true;
       key = ReadLetterKey();
+    } else {
+      return Pass::kNothing;
     }
-    if (CarrierLost()) Aborted = true;
-    CheckTime();
-    if (!busy) Idle();
-  }
+    return key != 0 ? Pass::kDone : Pass::kTook;
+  };
+  Await(wait);
   return key;
 }
 
@@ -83,7 +80,6 @@ void Door::WaitForEnter() {
 }
 
 bool Door::AskYesNo(bool showPrompt) {
-  InactivityWatch watch;
   if (showPrompt) {
     SetColor(15, 0);
     Write(" [");
@@ -100,8 +96,12 @@ bool Door::AskYesNo(bool showPrompt) {
   uint8_t key = 0;
   UpdateStatusLine();
   PurgeInput();
-  while (key != 'N' && key != 'Y' && !Aborted && Online()) {
-    InactivityStep(watch);
+  const InactivityRule rule = DoorInactivity();
+  DoorWait wait;
+  wait.name = "AskYesNo";
+  wait.inactivity = &rule;
+  wait.endsOnChat = false;
+  wait.look = [&] {
     key = 0;
     bool busy = false;
     // A key on the local keyboard is taken below, whole: reading it here would split a
@@ -110,7 +110,6 @@ bool Door::AskYesNo(bool showPrompt) {
       busy = true;
       key = Upper(ReadLetterKey());
     }
-    if (CarrierLost()) Aborted = true;
     if (LocalKeyPressed()) {
       busy = true;
       key = Upper(ReadLocalKey());
@@ -125,9 +124,10 @@ bool Door::AskYesNo(bool showPrompt) {
     } else if (key == 'N') {
       WriteLn("No");
     }
-    CheckTime();
-    if (!busy) Idle();
-  }
+    if (key == 'Y' || key == 'N') return Pass::kDone;
+    return busy ? Pass::kTook : Pass::kNothing;
+  };
+  Await(wait);
   UpdateStatusLine();
   const bool answer = key == 'Y';
   if (CarrierLost()) Aborted = true;
@@ -138,14 +138,14 @@ bool Door::AskYesNo(bool showPrompt) {
 
 uint8_t Door::GetMenuKey(const KeySet& allowed) {
   uint8_t key = 0;
-  InactivityWatch watch;
   PurgeInput();
-  while (!allowed.test(key) && Online() && !Aborted && !ChatRequested) {
-    InactivityStep(watch);
+  const InactivityRule rule = DoorInactivity();
+  DoorWait wait;
+  wait.name = "GetMenuKey";
+  wait.inactivity = &rule;
+  wait.look = [&] {
     key = 0;
-    bool busy = false;
     if (LocalKeyPressed() && !ChatRequested) {
-      busy = true;
       key = Upper(ReadLocalKey());
       if (key == 0) {
         HandleSysopKey();
@@ -154,13 +154,13 @@ uint8_t Door::GetMenuKey(const KeySet& allowed) {
         ShowKeyHelp();
       }
     } else if (!Local && LineKeyWaiting()) {
-      busy = true;
       key = Upper(ReadLetterKey());
+    } else {
+      return Pass::kNothing;
     }
-    if (CarrierLost()) Aborted = true;
-    CheckTime();
-    if (!busy) Idle();
-  }
+    return allowed.test(key) ? Pass::kDone : Pass::kTook;
+  };
+  Await(wait);
   WriteLn(std::string(1, static_cast<char>(key)));
   UpdateStatusLine();
   return key;

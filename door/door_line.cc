@@ -2,8 +2,8 @@
 // caller passes here. For a UTF-8 caller the code page 437 output is sent as UTF-8 and the
 // caller's UTF-8 arrives as code page 437 bytes; the local screen and the files never see
 // the difference.
-#include "door/door.h"
 #include "codec/escape_sequence.h"
+#include "door/door.h"
 
 namespace {
 
@@ -11,8 +11,6 @@ constexpr uint8_t kEsc = 27;
 // How long the next byte of a key sequence may take: a terminal sends a sequence at once,
 // a 2400 bit/s line about 4 ms a byte; a lone ESC is ESC once this time has passed.
 constexpr int kSequenceGapMs = 50;
-// How often a timed wait for the line looks again.
-constexpr int kLineLookMs = 5;
 
 }  // namespace
 
@@ -32,24 +30,51 @@ void Door::SendLine(uint8_t ch) {
   for (int i = 0; i < n; ++i) port_.SendByte(static_cast<uint8_t>(bytes[i]));
 }
 
+// A text goes to the driver in runs, so that the driver queues each run together.
+void Door::SendLine(std::string_view text) {
+  if (!utf8_) {
+    port_.SendBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return;
+  }
+  uint8_t run[256];
+  size_t used = 0;
+  for (char c : text) {
+    if (used + Utf8Encoder::kMaxBytes > sizeof run) {
+      port_.SendBytes(run, used);
+      used = 0;
+    }
+    char bytes[Utf8Encoder::kMaxBytes];
+    const int n = encoder_.Encode(static_cast<uint8_t>(c), bytes);
+    for (int i = 0; i < n; ++i) run[used++] = static_cast<uint8_t>(bytes[i]);
+  }
+  port_.SendBytes(run, used);
+}
+
 void Door::Write(uint8_t ch) {
   screen_.PutChar(ch);
   if (!Local) SendLine(ch);
 }
 
+// The local screen draws the text first; the caller's line then takes it whole.
 void Door::Write(std::string_view text) {
-  for (char c : text) Write(static_cast<uint8_t>(c));
+  for (char c : text) screen_.PutChar(static_cast<uint8_t>(c));
+  if (!Local) SendLine(text);
 }
 
 void Door::WriteLn(std::string_view text) {
-  Write(text);
-  Write(uint8_t{13});
-  Write(uint8_t{10});
+  for (char c : text) screen_.PutChar(static_cast<uint8_t>(c));
+  screen_.PutChar(13);
+  screen_.PutChar(10);
+  if (Local) return;
+  std::string line;
+  line.reserve(text.size() + 2);
+  line.append(text).append("\r\n");
+  SendLine(line);
 }
 
 void Door::SendRemote(std::string_view text) {
   if (Local) return;
-  for (char c : text) SendLine(static_cast<uint8_t>(c));
+  SendLine(text);
 }
 
 // A UTF-8 caller's character may still be on its way: what is waiting counts only once it
@@ -78,15 +103,20 @@ uint8_t Door::ReadLineByte() {
   return byte;
 }
 
-// In short pauses, which take in what the line brings: the idle step would wait for input
-// with no end.
+// The waiting loop blocks until a byte comes or the time is up, whichever is first.
 bool Door::AwaitLineByte(int milliseconds) {
-  const int64_t until = platform_.clock.SteadyMs() + milliseconds;
-  while (!LineKeyWaiting()) {
-    if (!Online() || Aborted || platform_.clock.SteadyMs() >= until) return false;
-    Pause(kLineLookMs);
-  }
-  return true;
+  if (LineKeyWaiting()) return true;
+  DoorWait wait;
+  wait.name = "AwaitLineByte";
+  wait.takesKeyboard = false;
+  wait.endsOnChat = false;
+  wait.abortsOnHangup = false;
+  wait.checksTime = false;
+  wait.dueMs = platform_.clock.SteadyMs() + milliseconds;
+  wait.look = [this] {
+    return LineKeyWaiting() ? DoorWait::Pass::kDone : DoorWait::Pass::kNothing;
+  };
+  return Await(wait);
 }
 
 // An escape sequence is a key the letter prompts do not know: its bytes are read to its end
@@ -127,11 +157,16 @@ uint8_t Door::ReadAnyKey() {
 
 uint8_t Door::WaitRemoteKey() {
   if (Local) return 0;
-  while (Online() && !Aborted) {
-    if (LineKeyWaiting()) return ReadLineByte();
-    Idle();
-  }
-  return 0;
+  DoorWait wait;
+  wait.name = "WaitRemoteKey";
+  wait.takesKeyboard = false;
+  wait.endsOnChat = false;
+  wait.abortsOnHangup = false;
+  wait.checksTime = false;
+  wait.look = [this] {
+    return LineKeyWaiting() ? DoorWait::Pass::kDone : DoorWait::Pass::kNothing;
+  };
+  return Await(wait) ? ReadLineByte() : 0;
 }
 
 void Door::PurgeInput() {

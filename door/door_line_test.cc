@@ -105,6 +105,25 @@ TEST(Utf8Caller, TheCallerIsSentUtf8AndTheLocalScreenKeepsCodePage437) {
   EXPECT_EQ(f.Row(3, 1, 12), "\xc9\xcd\xbb \xdc\x18\x19 caf\x82");
 }
 
+TEST(Utf8Caller, ALongLineArrivesWholeAndInOrder) {
+  // Longer than the runs the door hands the driver at once, in characters and in bytes.
+  std::string cp437, utf8;
+  for (int i = 0; i < 300; ++i) {
+    cp437 += i % 3 == 0 ? "\xcd" : i % 3 == 1 ? "a" : "\x82";
+    utf8 += i % 3 == 0 ? "═" : i % 3 == 1 ? "a" : "é";
+  }
+  for (bool newLine : {false, true}) {
+    RemoteDoorFixture f;
+    f.door.SetUtf8Caller(true);
+    if (newLine) {
+      f.door.WriteLn(cp437);
+    } else {
+      f.door.Write(cp437);
+    }
+    EXPECT_EQ(f.Sent(), newLine ? utf8 + "\r\n" : utf8) << newLine;
+  }
+}
+
 TEST(Utf8Caller, ACodePage437CallerIsSentTheBytesAsTheyAre) {
   RemoteDoorFixture f;
   f.door.Write("\xc9\xcd\xbb");

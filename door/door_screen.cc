@@ -45,7 +45,6 @@ const char* BackgroundCode(uint8_t colour) {
 void Door::GotoXY(uint8_t column, uint8_t row) {
   const std::string tmpl = Emulation.GotoTemplate();
   if (tmpl.empty()) return;
-  SendRemote(Emulation.LeadIn());
   const uint8_t first = Emulation.ColumnFirst() ? column : row;
   const uint8_t second = Emulation.ColumnFirst() ? row : column;
   auto number = [this](uint8_t n) {
@@ -53,11 +52,8 @@ void Door::GotoXY(uint8_t column, uint8_t row) {
     return std::string(1, static_cast<char>(static_cast<uint8_t>(Emulation.CoordBase() + n)));
   };
   const TemplateParts parts = SplitTemplate(tmpl);
-  SendRemote(parts.a);
-  SendRemote(number(first));
-  SendRemote(parts.b);
-  SendRemote(number(second));
-  SendRemote(parts.c);
+  // One piece for the line: the driver queues it together.
+  SendRemote(Emulation.LeadIn() + parts.a + number(first) + parts.b + number(second) + parts.c);
   Console().GotoXY(column, row);
 }
 
@@ -128,12 +124,12 @@ void Door::SetColor(uint8_t foreground, uint8_t background) {
     if (background > 7) Write("\x16\x02");
   }
   const TemplateParts parts = SplitTemplate(tmpl);
-  Write(Emulation.LeadIn());
-  Write(parts.a);
-  Write(ForegroundCode(foreground));
-  if (foreground > 7) Write(";1");
-  Write(parts.b);
-  Write(BackgroundCode(background));
-  if (background > 7) Write(";5");
-  Write(parts.c);
+  // One piece for the line: the driver queues it together.
+  std::string sequence = Emulation.LeadIn() + parts.a + ForegroundCode(foreground);
+  if (foreground > 7) sequence += ";1";
+  sequence += parts.b;
+  sequence += BackgroundCode(background);
+  if (background > 7) sequence += ";5";
+  sequence += parts.c;
+  Write(sequence);
 }

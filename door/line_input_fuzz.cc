@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           got.push_back(static_cast<char>(door.ReadAnyKey()));
         break;
       case 2:
-        door.Idle();
+        fake.idle.Step();
         break;
       case 3:
         FuzzCheck(door.Online());

@@ -109,10 +109,15 @@ class LineServicingIdle : public platform::Idle {
  public:
   LineServicingIdle(platform::FakeIdle& idle, platform::SimulatedSerialHardware& hardware)
       : idle_(idle), hardware_(hardware) {}
-  void Step() override {
-    idle_.Step();
+  void Block(const platform::IdleWait& wait) override {
+    idle_.Block(wait);
     hardware_.Service();
   }
+  void Watch(const void* owner, unsigned kind, const char* what,
+             std::function<bool()> ready) override {
+    idle_.Watch(owner, kind, what, std::move(ready));
+  }
+  void Unwatch(const void* owner) override { idle_.Unwatch(owner); }
 
  private:
   platform::FakeIdle& idle_;

@@ -54,6 +54,10 @@ bool KnownType(uint8_t type) {
 }
 
 void AppendMessage(std::string& out, Type type, std::string_view payload) {
+  AppendFrame(out, static_cast<uint8_t>(type), payload);
+}
+
+void AppendFrame(std::string& out, uint8_t type, std::string_view payload) {
   payload = payload.substr(0, kMaxPayload);
   out.push_back(static_cast<char>(type));
   Put16(out, static_cast<uint16_t>(payload.size()));
@@ -74,7 +78,7 @@ size_t Parser::Feed(std::string_view bytes) {
       header_[headerHave_++] = static_cast<uint8_t>(bytes[taken++]);
       if (headerHave_ < kHeaderSize) continue;
       length_ = static_cast<size_t>(header_[1]) << 8 | header_[2];
-      if (!KnownType(header_[0]) || length_ > kMaxPayload) {
+      if (!known_(header_[0]) || length_ > kMaxPayload) {
         broken_ = true;
         break;
       }

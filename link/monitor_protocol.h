@@ -50,11 +50,15 @@ struct Message {
 // Appends one message; a payload over kMaxPayload is cut there (use AppendChunks for bytes
 // of any length).
 void AppendMessage(std::string& out, Type type, std::string_view payload = {});
+// The same for another protocol on this framing, whose type is a byte of its own.
+void AppendFrame(std::string& out, uint8_t type, std::string_view payload = {});
 // Appends bytes as as many messages of that type as they need.
 void AppendChunks(std::string& out, Type type, std::string_view bytes);
 
 class Parser {
  public:
+  // known: the types this stream may carry (another protocol on the same framing has its own).
+  explicit Parser(bool (*known)(uint8_t type) = KnownType) : known_(known) {}
   // Takes bytes until one message is complete (or the stream proves broken) and returns how
   // many it took; the caller feeds the rest after taking the message.
   size_t Feed(std::string_view bytes);
@@ -70,6 +74,7 @@ class Parser {
   Message message_;
   bool complete_ = false;
   bool broken_ = false;
+  bool (*known_)(uint8_t type);
 };
 
 // What a caller is doing, as the listing shows it.

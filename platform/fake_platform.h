@@ -54,8 +54,12 @@ class FakeClock : public Clock {
 };
 
 // Keys are played in order; an action in the script runs when the reader reaches it (for
-// example to advance the clock or drop the line between two keys). Reading past the end of
-// the script throws Exhausted, which ends a scenario that would otherwise wait forever.
+// example to advance the clock or drop the line between two keys). A hold keeps the keys after
+// it back until its condition is true (for a key that must come while something runs); an
+// action with a hold runs first and the hold is judged from the next look on (a mouse click
+// that counts as taken once the program has read it). Reading past the end of the script, or
+// into a hold that is not yet over, throws Exhausted, which ends a scenario that would
+// otherwise wait forever.
 class FakeKeyboard : public Keyboard {
  public:
   struct Exhausted : std::runtime_error {
@@ -63,17 +67,23 @@ class FakeKeyboard : public Keyboard {
   };
 
   void Type(std::string_view text) {
-    for (char c : text) script_.push_back(Item{static_cast<uint8_t>(c), nullptr});
+    for (char c : text) Key(static_cast<uint8_t>(c));
   }
-  void Key(uint8_t ch) { script_.push_back(Item{ch, nullptr}); }
+  void Key(uint8_t ch) { script_.push_back(Item{ch}); }
   void Extended(uint8_t scanCode) {
     Key(0);
     Key(scanCode);
   }
   void Then(std::function<void()> action) { script_.push_back(Item{0, std::move(action)}); }
+  void Then(std::function<void()> action, std::function<bool()> holdUntil) {
+    script_.push_back(Item{0, std::move(action), std::move(holdUntil)});
+  }
+  void When(std::function<bool()> condition) {
+    script_.push_back(Item{0, nullptr, std::move(condition)});
+  }
   // A moment with no key pressed: the first look at the keyboard that reaches it sees none,
   // so that keys after it survive a program's discarding of waiting keys.
-  void Gap() { script_.push_back(Item{0, nullptr, true}); }
+  void Gap() { script_.push_back(Item{0, nullptr, nullptr, true}); }
   bool Empty() {
     RunActions();
     return script_.empty();
@@ -82,14 +92,25 @@ class FakeKeyboard : public Keyboard {
     RunActions();
     return script_.size();
   }
+  // What is left of the script, without a look that would run anything.
+  size_t Left() const { return script_.size(); }
 
   bool KeyPressed() override {
     RunActions();
     if (!script_.empty() && script_.front().gap) {
       script_.pop_front();
+      lookedEmpty_ = true;
       return false;
     }
-    return !script_.empty();
+    const bool pressed = !script_.empty() && script_.front().IsKey();
+    lookedEmpty_ = !pressed;
+    return pressed;
+  }
+  // A key is pressed that the last look at the keyboard did not find missing: a wait that
+  // blocks now would leave it waiting. (A key after a gap counts as pressed during the rest
+  // that follows the look that met the gap.) Runs no action, passes no hold and takes no gap.
+  bool KeyHeld() const {
+    return !lookedEmpty_ && !script_.empty() && script_.front().IsKey();
   }
   // A read that waits passes over gaps.
   uint8_t ReadKey() override {
@@ -98,26 +119,46 @@ class FakeKeyboard : public Keyboard {
       script_.pop_front();
       RunActions();
     }
-    if (script_.empty()) throw Exhausted();
+    if (script_.empty() || !script_.front().IsKey()) throw Exhausted();
     const uint8_t ch = script_.front().ch;
     script_.pop_front();
+    lookedEmpty_ = false;
     return ch;
   }
 
  private:
   struct Item {
-    uint8_t ch;
-    std::function<void()> action;
+    uint8_t ch = 0;
+    std::function<void()> action = nullptr;
+    std::function<bool()> holdUntil = nullptr;
     bool gap = false;
+    bool started = false;  // the action of a hold has run
+    bool IsKey() const { return !action && !holdUntil && !gap; }
   };
+  // Runs the actions reached and passes the holds that are over.
   void RunActions() {
-    while (!script_.empty() && script_.front().action) {
-      auto action = std::move(script_.front().action);
+    while (!script_.empty() && (script_.front().action || script_.front().holdUntil)) {
+      Item& item = script_.front();
+      if (!item.holdUntil) {
+        auto action = std::move(item.action);
+        script_.pop_front();
+        action();
+        continue;
+      }
+      if (!item.started) {
+        item.started = true;
+        if (item.action) {
+          auto action = item.action;
+          action();
+          return;
+        }
+      }
+      if (!script_.front().holdUntil()) return;
       script_.pop_front();
-      action();
     }
   }
   std::deque<Item> script_;
+  bool lookedEmpty_ = false;
 };
 
 class FakeSpeaker : public Speaker {
@@ -139,7 +180,10 @@ class FakeRandom : public RandomSource {
 };
 
 // Each idle step advances the virtual clock; a loop that idles far too long is a fault in the
-// scenario and ends it.
+// scenario and ends it. So is a wait that asks to block while something that would end it is
+// already there (a probe of its kind reports it) or its due time has passed: on the real
+// platform it would sleep until the next clock minute. That throws BlockedWhileReady, naming
+// the wait and what was there, which fails the test.
 class FakeIdle : public Idle {
  public:
   explicit FakeIdle(FakeClock& clock) : clock_(clock) {}
@@ -149,13 +193,39 @@ class FakeIdle : public Idle {
   struct Runaway : std::runtime_error {
     Runaway() : std::runtime_error("a wait idled past the scenario's limit") {}
   };
-  void Step() override {
+  struct BlockedWhileReady : std::logic_error {
+    explicit BlockedWhileReady(const std::string& what) : std::logic_error(what) {}
+  };
+  void Block(const IdleWait& wait) override {
     if (++steps > limit) throw Runaway();
+    for (const Probe& probe : probes_) {
+      if ((wait.endsOn & probe.kind) != 0 && probe.ready()) {
+        throw BlockedWhileReady(std::string(wait.name) + " asked to block while " + probe.what +
+                                " was there");
+      }
+    }
+    if (wait.dueMs >= 0 && clock_.SteadyMs() >= wait.dueMs) {
+      throw BlockedWhileReady(std::string(wait.name) + " asked to block past its due time");
+    }
     clock_.Advance(stepMs);
+  }
+  void Watch(const void* owner, unsigned kind, const char* what,
+             std::function<bool()> ready) override {
+    probes_.push_back(Probe{owner, kind, what, std::move(ready)});
+  }
+  void Unwatch(const void* owner) override {
+    std::erase_if(probes_, [owner](const Probe& p) { return p.owner == owner; });
   }
 
  private:
+  struct Probe {
+    const void* owner;
+    unsigned kind;
+    const char* what;
+    std::function<bool()> ready;
+  };
   FakeClock& clock_;
+  std::vector<Probe> probes_;
 };
 
 class FakeChildProgram : public ChildProgram {
@@ -320,6 +390,13 @@ struct FakePlatform {
   FakeCallLog callLog;
   Platform platform{video, console, keyboard,  clock,  speaker, random, idle,    child,
                     mouse, ports,   exitChain, system, lines,   errors, monitor, callLog};
+
+  FakePlatform() {
+    idle.Watch(&keyboard, wait_end::kKeyboard, "a key on the local keyboard",
+               [this] { return keyboard.KeyHeld(); });
+  }
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
 
   // The characters of one screen row between two columns, for assertions.
   std::string RowText(int row, int first = 1, int last = kScreenColumns) const {

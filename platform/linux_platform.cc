@@ -8,6 +8,7 @@
 #include "platform/linux_error_log.h"
 #include "platform/linux_keyboard.h"
 #include "platform/linux_mouse.h"
+#include "platform/linux_node_play_point.h"
 #include "platform/linux_random.h"
 #include "platform/linux_serial.h"
 #include "platform/linux_shell.h"
@@ -67,6 +68,7 @@ struct LinuxPlatform::Parts {
   LinuxErrorLog errors{terminal};
   LineNotingRegistry lineWaits{waits, errors};
   LinuxCallMonitor monitor{video, console, terminal, waits};
+  LinuxNodePlayPoint nodePlay{waits};
   LinuxClock clock{waits};
   LinuxKeyboard keyboard{terminal, waits};
   LinuxRandom random;
@@ -90,7 +92,8 @@ struct LinuxPlatform::Parts {
                     static_cast<LinuxSerialHardware&>(*ports),
                     errors,
                     monitor,
-                    callLog};
+                    callLog,
+                    nodePlay};
 };
 
 namespace {
@@ -106,6 +109,7 @@ void AtExit() {
     parts->exitChain.Run();
     parts->monitor.End();
     if (parts->errors.HoldsStartFailure()) parts->terminal.ClearAtClose();
+    parts->nodePlay.StopListening();
     parts->terminal.Close();
     parts->errors.TerminalClosed();
   }
@@ -128,6 +132,7 @@ LinuxPlatform::~LinuxPlatform() {
   parts_->waits.FlushAll();
   parts_->monitor.End();
   if (parts_->errors.HoldsStartFailure()) parts_->terminal.ClearAtClose();
+  parts_->nodePlay.StopListening();
   parts_->terminal.Close();
   parts_->errors.TerminalClosed();
 }

@@ -119,9 +119,9 @@ void LinuxWaits::WaitOnce(int64_t untilMs) {
 
 // Sending and taking in may themselves find the caller gone (a write that fails, an end of
 // file read): then there is nothing to wait for, and the program must hear of it now.
-void LinuxWaits::Step() {
+void LinuxWaits::Block(const IdleWait& wait) {
   CheckHangup();
-  if (!FlushAll() && !HangupSignalled()) WaitOnce(INT64_MAX);
+  if (!FlushAll() && !HangupSignalled()) WaitOnce(wait.dueMs >= 0 ? wait.dueMs : INT64_MAX);
   CheckHangup();
 }
 

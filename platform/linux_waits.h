@@ -34,7 +34,8 @@ class LinuxWaits : public WaitRegistry, public Idle {
   void WaitForLine() override;
   bool LineInUse() const { return lineInUse_; }
 
-  void Step() override;
+  // Blocks no later than the wait's due time (the clock's steady count is CLOCK_MONOTONIC).
+  void Block(const IdleWait& wait) override;
   // Sends everything pending: the sysop's screen and each source's output. True when a
   // source's input reached the program meanwhile.
   bool FlushAll();

@@ -22,9 +22,10 @@ bool Trusted(const struct stat& st, const WatchableUsers& users) {
   return users.MayOwn(st.st_uid);
 }
 
-bool IsNodeName(const char* name) {
-  constexpr size_t kPrefix = 5;  // "node-"
-  if (std::strncmp(name, "node-", kPrefix) != 0 || name[kPrefix] == '\0') return false;
+// The prefix, then a process number.
+bool IsSocketName(const char* name, const std::string& prefix) {
+  const size_t kPrefix = prefix.size();
+  if (std::strncmp(name, prefix.c_str(), kPrefix) != 0 || name[kPrefix] == '\0') return false;
   for (const char* p = name + kPrefix; *p != '\0'; ++p) {
     if (*p < '0' || *p > '9') return false;
   }
@@ -130,13 +131,18 @@ std::optional<sockaddr_un> SocketAddress(int folderFd, const std::string& path,
 }
 
 std::vector<NodeSocket> FindNodeSockets(const std::string& folder, const WatchableUsers& users) {
+  return FindSockets(folder, "node-", users);
+}
+
+std::vector<NodeSocket> FindSockets(const std::string& folder, const std::string& prefix,
+                                    const WatchableUsers& users) {
   std::vector<NodeSocket> found;
   struct stat st;
   if (::lstat(folder.c_str(), &st) != 0 || !Trusted(st, users)) return found;
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return found;
   while (const dirent* entry = ::readdir(dir)) {
-    if (!IsNodeName(entry->d_name)) continue;
+    if (!IsSocketName(entry->d_name, prefix)) continue;
     struct stat socket;
     if (::fstatat(::dirfd(dir), entry->d_name, &socket, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISSOCK(socket.st_mode) || !users.MayOwn(socket.st_uid)) {

@@ -77,5 +77,8 @@ struct NodeSocket {
 // not private. Only folders and sockets owned by users may hold nodes.
 std::vector<NodeSocket> FindNodeSockets(const std::string& folder,
                                         const WatchableUsers& users = OwnUsers());
+// The same for the sockets of another kind, named prefix and a process number.
+std::vector<NodeSocket> FindSockets(const std::string& folder, const std::string& prefix,
+                                    const WatchableUsers& users = OwnUsers());
 
 }  // namespace platform

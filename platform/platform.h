@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/line_binding.h"
 #include "platform/mouse.h"
+#include "platform/node_play_point.h"
 #include "platform/port_io.h"
 #include "platform/random_source.h"
 #include "platform/speaker.h"
@@ -41,6 +42,8 @@ struct Platform {
   CallMonitor& monitor = NoCallMonitor();
   // The sysop's log of calls (TAVDOR.LOG): one line per event of each call.
   CallLog& callLog = NoCallLog();
+  // Where the nodes of the door find each other for a game between two callers.
+  NodePlayPoint& nodePlay = NoNodePlayPoint();
 };
 
 }  // namespace platform

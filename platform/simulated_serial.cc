@@ -16,13 +16,6 @@ constexpr int kDeliveryLimit = 100000;
 
 }  // namespace
 
-const std::array<int8_t, 128> SimulatedSerialHardware::kUartAtEighth = [] {
-  std::array<int8_t, 128> at{};
-  at.fill(-1);
-  for (int i = 0; i < 4; ++i) at[kBase[i] >> 3] = static_cast<int8_t>(i);
-  return at;
-}();
-
 class SimulatedSerialHardware::LineWaitSource : public WaitSource {
  public:
   LineWaitSource(SimulatedSerialHardware& hardware, SimulatedUart& uart)
@@ -64,6 +57,7 @@ SimulatedSerialHardware::SimulatedSerialHardware(LineFactory factory, WaitRegist
           return line;
         });
     uarts_[i]->WireIrq(&uartLevels_, 1u << i);
+    uartAtEighth_[kBase[i] >> 3] = uarts_[i].get();
   }
   for (unsigned levels = 0; levels < irqLinesOf_.size(); ++levels) {
     for (int i = 0; i < 4; ++i) {
@@ -105,13 +99,8 @@ void SimulatedSerialHardware::Out(uint16_t port, uint8_t value) {
     mask_ = value;
   } else if (port == kPicCommand) {
     if (value == 0x20) {
-      // Non-specific end of interrupt: the highest-priority line in service.
-      for (int irq = 0; irq < 8; ++irq) {
-        if (inService_ & (1u << irq)) {
-          inService_ &= static_cast<uint8_t>(~(1u << irq));
-          break;
-        }
-      }
+      // Non-specific end of interrupt: the highest-priority line in service (the lowest bit).
+      inService_ &= static_cast<uint8_t>(inService_ - 1);
     } else if ((value & 0xF8) == 0x60) {
       inService_ &= static_cast<uint8_t>(~(1u << (value & 7)));
     }

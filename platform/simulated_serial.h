@@ -60,10 +60,8 @@ class SimulatedSerialHardware : public PortIo {
   class LineWaitSource;
   // The UART and register offset at an I/O address, or nullptr.
   SimulatedUart* UartAt(uint16_t port, int& offset) {
-    const int index = kUartAtEighth[(port >> 3) & 0x7F];
-    if (index < 0 || (port >> 10) != 0) return nullptr;
     offset = port & 7;
-    return uarts_[index].get();
+    return port < 0x400 ? uartAtEighth_[port >> 3] : nullptr;
   }
   // The controller latches a request on the rising edge of an IRQ line.
   void UpdateIrqLines() {
@@ -76,8 +74,8 @@ class SimulatedSerialHardware : public PortIo {
   }
   void DeliverPending();
 
-  // Which UART (0-3) answers in each block of eight I/O addresses below 400h, or -1.
-  static const std::array<int8_t, 128> kUartAtEighth;
+  // Which UART answers in each block of eight I/O addresses below 400h, or nullptr.
+  std::array<SimulatedUart*, 128> uartAtEighth_{};
 
   std::array<std::unique_ptr<SimulatedUart>, 4> uarts_;
   WaitRegistry* waits_;

@@ -129,6 +129,30 @@ TEST_F(SimulatedSerialTest, TheLineStaysInServiceUntilTheEndOfInterrupt) {
   EXPECT_EQ(hw().InService(), 0x00);
 }
 
+// IRQ 3 interrupts a COM1 handler that has not yet ended its interrupt: the non-specific end
+// of interrupt of IRQ 3's handler ends IRQ 3 alone, so COM1's next byte waits until COM1's own
+// end of interrupt instead of re-entering its handler.
+TEST_F(SimulatedSerialTest, AnEndOfInterruptEndsOnlyTheHighestLineInService) {
+  InstallRecorder(0x0C, kCom1);
+  sendEoi = false;  // COM1's handler holds IRQ 4 in service
+  hw().SetVector(0x0B, [this] {
+    ++interrupts;
+    received.push_back(static_cast<char>(hw().In(kCom2 + kData)));
+    hw().Out(0x20, 0x20);
+  });
+  OpenPath(kCom1, 0x10, 0x01);
+  OpenPath(kCom2, 0x08, 0x01);
+  serial.Arrive(1, "a");
+  ASSERT_EQ(hw().InService(), 0x10);
+  serial.Arrive(2, "2");
+  EXPECT_EQ(received, "a2");
+  EXPECT_EQ(hw().InService(), 0x10) << "IRQ 4 still in service";
+  serial.Arrive(1, "b");
+  EXPECT_EQ(received, "a2") << "COM1's byte must wait for IRQ 4's end of interrupt";
+  hw().Out(0x20, 0x20);
+  EXPECT_EQ(received, "a2b");
+}
+
 TEST_F(SimulatedSerialTest, BothIrqsAreDeliveredToTheirVectors) {
   InstallRecorder(0x0C, kCom1);
   InstallRecorder(0x0B, kCom2);

@@ -28,7 +28,7 @@ bool SimulatedUart::ReachFirst() {
   return line_ != nullptr;
 }
 
-// Data and the modem status; Read answers the others.
+// Data; Read answers the others.
 uint8_t SimulatedUart::ReadOther(int offset) {
   switch (offset & 7) {
     case 0: {
@@ -39,17 +39,6 @@ uint8_t SimulatedUart::ReadOther(int offset) {
       dataReady_ = false;
       ShowIrq();
       return byte;
-    }
-    case 6: {
-      Service();
-      uint8_t status = modemDelta_;
-      if (modem_.cts) status |= 0x10;
-      if (modem_.dsr) status |= 0x20;
-      if (modem_.ri) status |= 0x40;
-      if (modem_.dcd) status |= 0x80;
-      modemDelta_ = 0;
-      ShowIrq();
-      return status;
     }
     default:
       return 0xFF;  // the registers Read answers itself
@@ -137,6 +126,21 @@ void SimulatedUart::RefreshModem() {
   if (modem_.ri && !now.ri) modemDelta_ |= 0x04;  // trailing edge of ring
   if (now.dcd != modem_.dcd) modemDelta_ |= 0x08;
   modem_ = now;
+}
+
+uint8_t SimulatedUart::ModemStatus() {
+  line_->Poll();
+  RefreshModem();
+  RefreshTransmitter();
+  LoadReceiver();
+  uint8_t status = modemDelta_;
+  if (modem_.cts) status |= 0x10;
+  if (modem_.dsr) status |= 0x20;
+  if (modem_.ri) status |= 0x40;
+  if (modem_.dcd) status |= 0x80;
+  modemDelta_ = 0;
+  ShowIrq();
+  return status;
 }
 
 void SimulatedUart::Service() {

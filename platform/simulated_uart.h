@@ -40,7 +40,8 @@ class SimulatedUart {
   SimulatedUart& operator=(const SimulatedUart&) = delete;
 
   // Register access by offset 0-7 from the base address. The registers the driver reaches
-  // for every byte it sends are answered here, inline; the others in ReadOther, WriteOther.
+  // for every byte it sends are answered here, inline (the modem status in one call); the
+  // others in ReadOther, WriteOther.
   uint8_t Read(int offset) {
     if (!Reach()) return 0xFF;
     switch (offset & 7) {
@@ -64,6 +65,8 @@ class SimulatedUart {
         ShowIrq();
         return static_cast<uint8_t>((dataReady_ ? 0x01 : 0) | (holdingEmpty_ ? 0x60 : 0));
       }
+      case 6:
+        return ModemStatus();
       case 7:
         return scratch_;
       default:
@@ -150,6 +153,8 @@ class SimulatedUart {
     *irqLevels_ = (*irqLevels_ & ~irqBit_) | (IrqRaised() ? irqBit_ : 0u);
   }
   uint8_t ReadOther(int offset);
+  // The modem status register: a look at it services the line first (as Service does).
+  uint8_t ModemStatus();
   void WriteOther(int offset, uint8_t value);
   // A line with room takes the byte at once (the holding register is empty again and raises
   // its interrupt); it is collected and handed over with the ones after it.

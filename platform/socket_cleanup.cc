@@ -13,6 +13,10 @@ namespace {
 volatile std::sig_atomic_t registered = 0;
 int folder = -1;
 char name[64];
+// The same for the socket of a node that waits for an opponent.
+volatile std::sig_atomic_t playRegistered = 0;
+int playFolder = -1;
+char playName[64];
 
 }  // namespace
 
@@ -26,7 +30,21 @@ void RemoveSocketOnSignal(int folderFd, const std::string& socketName) {
 
 void ForgetSocketOnSignal() { registered = 0; }
 
+void RemovePlaySocketOnSignal(int folderFd, const std::string& socketName) {
+  playRegistered = 0;
+  if (socketName.size() >= sizeof playName) return;
+  std::memcpy(playName, socketName.c_str(), socketName.size() + 1);
+  playFolder = folderFd;
+  playRegistered = 1;
+}
+
+void ForgetPlaySocketOnSignal() { playRegistered = 0; }
+
 void RemoveSocketNow() {
+  if (playRegistered != 0) {
+    playRegistered = 0;
+    ::unlinkat(playFolder, playName, 0);
+  }
   if (registered == 0) return;
   registered = 0;
   ::unlinkat(folder, name, 0);

@@ -10,7 +10,10 @@ namespace platform {
 void RemoveSocketOnSignal(int folderFd, const std::string& name);
 // The socket is gone by other means: a signal leaves things as they are.
 void ForgetSocketOnSignal();
-// Removes the registered socket; async-signal-safe.
+// The same for the socket of a node that waits for an opponent to join.
+void RemovePlaySocketOnSignal(int folderFd, const std::string& name);
+void ForgetPlaySocketOnSignal();
+// Removes the registered sockets; async-signal-safe.
 void RemoveSocketNow();
 
 }  // namespace platform

@@ -111,6 +111,25 @@ bool ReadWholeFile(const std::string& path, std::string& content, size_t limit) 
   return true;
 }
 
+bool WriteWholeFile(const std::string& path, std::string_view content) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool written = true;
+  while (written && !content.empty()) {
+    const ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      written = false;
+    } else {
+      content.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+  const int reason = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written) errno = reason;
+  return closed && written;
+}
+
 bool TextReader::Open(const std::string& path) {
   std::string content;
   if (!ReadWholeFile(path, content)) {

@@ -65,5 +65,10 @@ bool ParseReal(std::string_view word, double& value);
 // the reason in errno (EISDIR for a folder).
 bool ReadWholeFile(const std::string& path, std::string& content,
                    size_t limit = static_cast<size_t>(-1));
+// Writes content as the whole file in place: created (permission bits 0666 less the umask) or
+// truncated, an existing file keeping its bits and its links. Unlike ReplaceFile
+// (atomic_file.h) a failure part-way leaves the file cut short. False on any failure, a late
+// one at closing included, with the reason in errno.
+bool WriteWholeFile(const std::string& path, std::string_view content);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <vector>
 
@@ -281,6 +282,44 @@ TEST_F(TextFileOnDiskTest, MissingFileOrFolderCannotBeOpened) {
     std::string content = "unchanged";
     EXPECT_FALSE(ReadWholeFile(path, content)) << path;
     EXPECT_EQ(content, "unchanged") << path;
+  }
+}
+
+// A whole file written in place: a longer old content is cut, the file keeps its permission
+// bits and stays the same file (a link to it sees the new bytes); a new one is created.
+TEST_F(TextFileOnDiskTest, WriteWholeFileReplacesTheContentInPlace) {
+  const std::string path = dir_ + "/f.cfg";
+  std::ofstream(path, std::ios::binary) << std::string(5000, 'o');
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  ASSERT_EQ(::link(path.c_str(), (dir_ + "/other").c_str()), 0);
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  ASSERT_TRUE(WriteWholeFile(path, std::string("new\r\n\0\x1a", 7)));
+  std::string content;
+  ASSERT_TRUE(ReadWholeFile(dir_ + "/other", content));
+  EXPECT_EQ(content, std::string("new\r\n\0\x1a", 7));
+  struct stat after;
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0600u);
+
+  ASSERT_TRUE(WriteWholeFile(dir_ + "/fresh", ""));
+  EXPECT_TRUE(ReadWholeFile(dir_ + "/fresh", content));
+  EXPECT_EQ(content, "");
+}
+
+// A folder, or a file in a folder that is not there, is not written and says why.
+TEST_F(TextFileOnDiskTest, WriteWholeFileFailsWhereNoFileCanBe) {
+  ASSERT_EQ(::mkdir((dir_ + "/folder").c_str(), 0755), 0);
+  struct Case {
+    std::string path;
+    int reason;
+  };
+  for (const Case& c : {Case{dir_ + "/folder", EISDIR}, Case{dir_ + "/none/f.cfg", ENOENT}}) {
+    errno = 0;
+    EXPECT_FALSE(WriteWholeFile(c.path, "x")) << c.path;
+    EXPECT_EQ(errno, c.reason) << c.path;
   }
 }
 

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "setup/disk.h"
+#include "platform/block_file.h"
+#include "platform/folders.h"
 
 namespace {
 
@@ -21,13 +22,13 @@ bool CopyFile(Toolkit& toolkit, const std::string& source, std::string destinati
   if (EndsInSeparator(destination)) {
     destination += NameOf(source);
   } else {
-    switch (FindEntry(destination)) {
-      case EntryKind::None:
+    switch (platform::FindEntry(destination)) {
+      case platform::EntryKind::None:
         return false;
-      case EntryKind::Directory:
+      case platform::EntryKind::Directory:
         destination += "/" + NameOf(source);
         break;
-      case EntryKind::File:
+      case platform::EntryKind::File:
         break;
     }
   }
@@ -36,9 +37,9 @@ bool CopyFile(Toolkit& toolkit, const std::string& source, std::string destinati
     return false;
   }
   // Creating the destination would empty the very file that is to be read.
-  if (SameEntry(source, destination)) return false;
+  if (platform::SameEntry(source, destination)) return false;
 
-  BlockFile in, out;
+  platform::BlockFile in, out;
   if (!in.OpenRead(source)) return false;
   if (!out.Create(destination, in.Mode())) return false;
   std::vector<char> block(kCopyBlockBytes);

@@ -1,9 +1,9 @@
 #include "setup/installer.h"
 
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/home_folder.h"
 #include "setup/copy_file.h"
-#include "setup/disk.h"
 #include "setup/edit_field.h"
 
 namespace {
@@ -39,7 +39,7 @@ class InstallDialogue {
     if (!cancel_) {
       toolkit_.MessageBox(colour::kBlue, 5, "Installation Complete");
       toolkit_.MessageBox(colour::kGreen, 2, "Select Configuration Next");
-      if (!ChangeDirectory(WithoutTrailingSeparator(target_))) {
+      if (!platform::ChangeDirectory(WithoutTrailingSeparator(target_))) {
         toolkit_.MessageBox(colour::kRed, 4, " Path Not Found");
       }
     } else {
@@ -104,7 +104,7 @@ class InstallDialogue {
   // The target must differ from the source; a missing one is created (one level).
   void SettleTarget() {
     // The same folder under another name would have every file emptied as it is copied.
-    if (UpperCase(target_) == UpperCase(source_) || SameEntry(target_, source_)) {
+    if (UpperCase(target_) == UpperCase(source_) || platform::SameEntry(target_, source_)) {
       toolkit_.MessageBox(colour::kCyan, 6, "Directory Error");
       cancel_ = true;
       return;
@@ -112,7 +112,7 @@ class InstallDialogue {
     if (FileExists(target_ + "*.*")) return;
     toolkit_.StatusBox("Path Not Found");
     toolkit_.mouse.Hide();
-    if (MakeDirectory(WithoutTrailingSeparator(target_))) {
+    if (platform::MakeDirectory(WithoutTrailingSeparator(target_))) {
       toolkit_.WriteAt(30, 10, "  Directory Created...");
     } else {
       toolkit_.WriteAt(30, 10, "Cannot create directory");
@@ -172,8 +172,9 @@ class InstallDialogue {
 std::string StartingFolder(Toolkit& toolkit) {
   const std::string program = toolkit.platform.system.ProgramPath();
   const std::string folder = WithoutTrailingSeparator(platform::DirectoryOf(program));
-  if (!folder.empty() && FindEntry(folder) == EntryKind::Directory) return folder;
-  return CurrentDirectory();
+  if (!folder.empty() && platform::FindEntry(folder) == platform::EntryKind::Directory)
+    return folder;
+  return platform::CurrentDirectory();
 }
 
 std::string NormalForm(const std::string& path) {

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "platform/folders.h"
 #include "platform/keyboard.h"
 #include "platform/temp_folder.h"
-#include "setup/disk.h"
 #include "setup/scripted_input.h"
 
 namespace {
@@ -394,7 +394,7 @@ TEST(StartingFolderTest, TheProgramsFolderOrTheCurrentOne) {
   rig.fake.system.programPath = folder / "setup";
   EXPECT_EQ(StartingFolder(rig.toolkit), folder.Path());
   rig.fake.system.programPath = "/nonexistent/folder/setup";
-  EXPECT_EQ(StartingFolder(rig.toolkit), CurrentDirectory());
+  EXPECT_EQ(StartingFolder(rig.toolkit), platform::CurrentDirectory());
   rig.fake.system.programPath = "/setup";
   EXPECT_EQ(StartingFolder(rig.toolkit), "/");
 }

@@ -1,99 +1,61 @@
 #pragma once
-// Test support: keys and mouse clicks in one script, played in order. A click is handed to the
-// fake mouse when the program reaches it and counts as taken once the program has read the
-// button's press counter; only then do the following keys arrive. A condition in the script
-// holds back the following keys until it is true (for a key that must come while a copy runs).
-// When the script has run out, no key is waiting and the mouse stays still; a program that
-// waits on goes on idling until the fake idle's limit ends the scenario.
-#include <deque>
+// Test support: keys and mouse clicks in one script, played in order: the platform's scripted
+// keyboard with clicks. A click is handed to the fake mouse when the program reaches it and
+// counts as taken once the program has read the button's press counter; only then do the
+// following keys arrive. A condition in the script holds back the following keys until it is
+// true (for a key that must come while a copy runs). When the script has run out, no key is
+// waiting and the mouse stays still; a program that waits on goes on idling until the fake
+// idle's limit ends the scenario.
 #include <functional>
 #include <string_view>
 
 #include "platform/fake_platform.h"
 #include "setup/toolkit.h"
 
-class ScriptedInput : public platform::Keyboard {
+class ScriptedInput : public platform::FakeKeyboard {
  public:
   explicit ScriptedInput(platform::FakeMouse& mouse) : mouse_(mouse) {}
 
+  // The keyboard's script, in steps that chain.
   ScriptedInput& Type(std::string_view text) {
-    for (char c : text) Key(static_cast<uint8_t>(c));
+    FakeKeyboard::Type(text);
     return *this;
   }
   ScriptedInput& Key(uint8_t ch) {
-    events_.push_back(Event{Event::kKey, ch, 0, 0, 0, nullptr});
+    FakeKeyboard::Key(ch);
     return *this;
   }
-  ScriptedInput& Extended(uint8_t scanCode) { return Key(0).Key(scanCode); }
-  ScriptedInput& Click(int column, int row, int button = 0) {
-    events_.push_back(Event{Event::kClick, 0, column, row, button, nullptr});
-    return *this;
-  }
-  // A click at a pointer position in the driver's units, which may lie off the screen.
-  ScriptedInput& ClickAt(int x, int y, int button = 0) {
-    events_.push_back(Event{Event::kRawClick, 0, x, y, button, nullptr});
+  ScriptedInput& Extended(uint8_t scanCode) {
+    FakeKeyboard::Extended(scanCode);
     return *this;
   }
   ScriptedInput& When(std::function<bool()> condition) {
-    events_.push_back(Event{Event::kWhen, 0, 0, 0, 0, std::move(condition)});
+    FakeKeyboard::When(std::move(condition));
+    return *this;
+  }
+  ScriptedInput& Click(int column, int row, int button = 0) {
+    return Press([this, column, row, button] { mouse_.ClickCell(column, row, button); }, button);
+  }
+  // A click at a pointer position in the driver's units, which may lie off the screen.
+  ScriptedInput& ClickAt(int x, int y, int button = 0) {
+    return Press(
+        [this, x, y, button] {
+          mouse_.x = x;
+          mouse_.y = y;
+          ++mouse_.presses[button];
+        },
+        button);
+  }
+
+  bool Done() { return Empty(); }
+
+ private:
+  ScriptedInput& Press(std::function<void()> click, int button) {
+    Then(std::move(click), [this, button] { return mouse_.presses[button] == 0; });
     return *this;
   }
 
-  bool Done() {
-    Advance();
-    return events_.empty();
-  }
-  size_t Left() const { return events_.size(); }
-
-  bool KeyPressed() override {
-    Advance();
-    return !events_.empty() && events_.front().kind == Event::kKey;
-  }
-  uint8_t ReadKey() override {
-    if (!KeyPressed()) throw platform::FakeKeyboard::Exhausted();
-    const uint8_t ch = events_.front().ch;
-    events_.pop_front();
-    return ch;
-  }
-
- private:
-  struct Event {
-    enum Kind { kKey, kClick, kRawClick, kWhen } kind;
-    uint8_t ch;
-    int a, b;  // cell or pointer position
-    int button;
-    std::function<bool()> condition;
-    bool delivered = false;
-  };
-
-  // Takes the events the program is done with: clicks it has read, conditions that hold.
-  void Advance() {
-    while (!events_.empty()) {
-      Event& e = events_.front();
-      if (e.kind == Event::kKey) return;
-      if (e.kind == Event::kWhen) {
-        if (!e.condition()) return;
-        events_.pop_front();
-        continue;
-      }
-      if (!e.delivered) {
-        if (e.kind == Event::kClick) {
-          mouse_.ClickCell(e.a, e.b, e.button);
-        } else {
-          mouse_.x = e.a;
-          mouse_.y = e.b;
-          ++mouse_.presses[e.button];
-        }
-        e.delivered = true;
-        return;
-      }
-      if (mouse_.presses[e.button] != 0) return;
-      events_.pop_front();
-    }
-  }
-
   platform::FakeMouse& mouse_;
-  std::deque<Event> events_;
 };
 
 // The fake clock with a look at the screen at each pause, where no key is read.

@@ -10,6 +10,7 @@
 
 #include "tests/e2e_harness.h"
 #include "tests/play_folder_test_support.h"
+#include "tests/status_line_time.h"
 
 namespace {
 
@@ -67,18 +68,36 @@ TEST_F(TavdorLocalE2eTest, TitleInstructionsAndQuit) {
   EXPECT_EQ(program.ExitCode(), 0);
 }
 
+// What each key changed is read against the status line before it (its minutes and its
+// clock), so that a minute turning meanwhile never fails the test.
 TEST_F(TavdorLocalE2eTest, TimeKeysShowOnTheStatusLineAndF10EndsTheCall) {
+  const int launched = WallClockMinute();
   e2e::PtyProgram program(Local());
   ASSERT_TRUE(AtMenu(program)) << program.Screen().Text();
-  const int start = TimeShown(program);
-  ASSERT_GT(start, 0);
+  const StatusTime start = ReadStatusTime(StatusLine(program));
+  ASSERT_TRUE(start.Valid()) << StatusLine(program);
+  ASSERT_GT(start.left, 0);
 
-  program.Send("\x1bOQ");  // F2
-  ASSERT_TRUE(program.WaitFor([&] { return TimeShown(program) == start + 10; }, kWaitMs))
+  program.Send("\x1bOQ");  // F2 gives ten minutes
+  StatusTime boosted;
+  ASSERT_TRUE(program.WaitFor(
+      [&] {
+        boosted = ReadStatusTime(StatusLine(program));
+        return AddedMinutes(start, boosted, 10);
+      },
+      kWaitMs))
       << StatusLine(program);
-  program.Send("\x1b[20~");  // F9 takes a fifth off
-  const int lowered = (start + 10) - (start + 10) / 5;
-  ASSERT_TRUE(program.WaitFor([&] { return TimeShown(program) == lowered; }, kWaitMs))
+
+  // F9 takes a fifth of the limit off: the limit is what is left plus the minutes since the
+  // call began, in the minute of the first status line (or of the launch, if that was the
+  // minute before).
+  program.Send("\x1b[20~");
+  auto lowered = [&](int began) {
+    const StatusTime now = ReadStatusTime(StatusLine(program));
+    const int limit = boosted.left + MinutesBetween(began, boosted.clock);
+    return now.Valid() && now.left == limit - limit / 5 - MinutesBetween(began, now.clock);
+  };
+  ASSERT_TRUE(program.WaitFor([&] { return lowered(start.clock) || lowered(launched); }, kWaitMs))
       << StatusLine(program);
 
   program.Send("\x1b[21~");  // F10

@@ -24,6 +24,7 @@
 #include "tests/headless_door.h"
 #include "tests/remote_call_fixture.h"
 #include "tests/screen_compare.h"
+#include "tests/status_line_time.h"
 
 namespace {
 
@@ -119,9 +120,10 @@ TEST_F(MonitorE2eTest, TheMonitorShowsTheCallersBoardAndItsF2AddsTime) {
   EXPECT_NE(shown.RowText(25).find(" Jane Caller "), std::string::npos) << shown.RowText(25);
   EXPECT_NE(shown.RowText(25).find("Normal"), std::string::npos) << shown.RowText(25);
 
-  const int before = TimeLeft(shown);
+  const StatusTime before = ReadStatusTime(shown.RowText(25));
   monitor.Send(kF2);
-  ASSERT_TRUE(monitor.WaitFor([&] { return TimeLeft(shown) == before + 10; }, kWaitMs))
+  ASSERT_TRUE(monitor.WaitFor(
+      [&] { return AddedMinutes(before, ReadStatusTime(shown.RowText(25)), 10); }, kWaitMs))
       << shown.RowText(25);
   EXPECT_EQ(Caller().Screen().RowText(25).find("Time:"), std::string::npos)
       << "the status line is the sysop's alone";
@@ -242,9 +244,11 @@ TEST_F(MonitorE2eTest, ASecondMonitorIsRefused) {
   EXPECT_TRUE(Shows(second.Screen(), "Node 1 is watched by another monitor."))
       << second.Screen().Text();
   EXPECT_TRUE(e2e::CookedModes(second.Modes()));
-  const int before = TimeLeft(first.Screen());
+  const StatusTime before = ReadStatusTime(first.Screen().RowText(25));
   first.Send(kF2);
-  ASSERT_TRUE(first.WaitFor([&] { return TimeLeft(first.Screen()) == before + 10; }, kWaitMs));
+  ASSERT_TRUE(first.WaitFor(
+      [&] { return AddedMinutes(before, ReadStatusTime(first.Screen().RowText(25)), 10); },
+      kWaitMs));
 }
 
 // F4 from a monitor is refused with a beep there: no shell, nothing reaches the caller. F3,
@@ -520,12 +524,16 @@ TEST_F(MonitorE2eTest, ADoorWithItsOwnSysopIsWatchedTooAndBothKeyboardsAct) {
   ASSERT_TRUE(AtMenu(sysop));
   e2e::PtyProgram monitor(Monitor());
   ExpectAttached(monitor);
-  const int before = TimeLeft(sysop.Screen());
+  const StatusTime before = ReadStatusTime(sysop.Screen().RowText(25));
   sysop.Send(kF2);
-  ASSERT_TRUE(monitor.WaitFor([&] { return TimeLeft(monitor.Screen()) == before + 10; }, kWaitMs))
+  ASSERT_TRUE(monitor.WaitFor(
+      [&] { return AddedMinutes(before, ReadStatusTime(monitor.Screen().RowText(25)), 10); },
+      kWaitMs))
       << monitor.Screen().RowText(25);
   monitor.Send(kF2);
-  ASSERT_TRUE(sysop.WaitFor([&] { return TimeLeft(sysop.Screen()) == before + 20; }, kWaitMs))
+  ASSERT_TRUE(sysop.WaitFor(
+      [&] { return AddedMinutes(before, ReadStatusTime(sysop.Screen().RowText(25)), 20); },
+      kWaitMs))
       << sysop.Screen().RowText(25);
   ASSERT_TRUE(
       monitor.WaitFor([&] { return SameRows(monitor.Screen(), sysop.Screen(), 1, 25); }, kWaitMs));

@@ -23,6 +23,7 @@
 #include "platform/temp_folder.h"
 #include "tests/bbs_launcher.h"
 #include "tests/headless_door.h"
+#include "tests/status_line_time.h"
 
 namespace {
 
@@ -474,23 +475,23 @@ TEST_P(WatchedStartTest, WithDashSTheSysopsKeysActOnTheSysopsTerminalAlone) {
   ASSERT_TRUE(caller.WaitForText(kAnsiQuestion, kWaitMs)) << caller.Screen().Text();
   caller.Send("Y");
   ASSERT_TRUE(caller.WaitForText(kMenuPrompt, kWaitMs)) << caller.Screen().Text();
-  const auto timeShown = [&] {
-    const std::string status = sysop.Screen().RowText(25);
-    const size_t at = status.find("Time:");
-    return at == std::string::npos ? -1 : std::atoi(status.c_str() + at + 5);
-  };
-  ASSERT_TRUE(sysop.WaitFor([&] { return timeShown() > 0; }, kWaitMs)) << sysop.Screen().Text();
-  const int minutes = timeShown();
+  // The minutes left, judged against the status line before the keys, the clock's turns
+  // meanwhile taken off: the test holds whenever the minute turns.
+  const auto shown = [&] { return ReadStatusTime(sysop.Screen().RowText(25)); };
+  ASSERT_TRUE(sysop.WaitFor([&] { return shown().Valid() && shown().left > 0; }, kWaitMs))
+      << sysop.Screen().Text();
+  const StatusTime before = shown();
 
   TrySysopKeys(caller);
   sysop.Pump(500);
   EXPECT_FALSE(fs::exists(Pwned())) << "the caller's F4 started a shell";
-  EXPECT_EQ(timeShown(), minutes) << "the caller changed the time";
+  EXPECT_TRUE(AddedMinutes(before, shown(), 0))
+      << "the caller changed the time: " << sysop.Screen().RowText(25);
   EXPECT_TRUE(sysop.Running()) << "the caller's F10 put the caller out";
   ExpectNoSysopScreen(caller.Received(), "the caller");
 
   sysop.Send("\x1bOQ");  // F2: ten minutes more
-  EXPECT_TRUE(sysop.WaitFor([&] { return timeShown() == minutes + 10; }, kWaitMs))
+  EXPECT_TRUE(sysop.WaitFor([&] { return AddedMinutes(before, shown(), 10); }, kWaitMs))
       << sysop.Screen().RowText(25);
   sysop.Send("\x1bOS");  // F4
   ASSERT_TRUE(sysop.WaitForText("shell> ", kWaitMs)) << sysop.Screen().Text();

@@ -301,6 +301,9 @@ def setup_idle_pid(play, folder):
 
 def latency_line(label, values):
     values = sorted(values)
+    if not values:  # e.g. a move prompt with a single pip that can move: no key redraws
+        print("%-34s no key was answered with a change of the screen" % label)
+        return
     print("%-34s median %6.2f ms, 90th %6.2f ms, worst %6.2f ms (%d keys)"
           % (label, statistics.median(values), values[len(values) * 9 // 10], values[-1], len(values)))
 

@@ -115,7 +115,11 @@ void PlayTurn(PlayContext& play, GameRun& run) {
         door.Write(" ROLLING AGAIN ");
       } else {
         door.Write(" ROLL AGAIN <ENTER> ");
-        door.WaitForEnter();
+        if (game.SideToMove == -1 && game.Player2Keys != nullptr) {
+          WaitGameKey(door, game, MakeKeySet("\r"));
+        } else {
+          door.WaitForEnter();
+        }
         WriteAt(door, 1, 23, std::string(20, ' '));
       }
     }
@@ -165,7 +169,9 @@ void RollForStart(PlayContext& play, bool& turnOver) {
   door.Write(kRollForStartPrompt);
   door.WaitForEnter();  // the sysop's F5 is read here
   WriteLocal(door, 1, 24, std::string(39, ' '));
-  if (door.SysopJoin) SysopJoins(play);
+  // In a game between two callers player 2 is taken: the sysop's F5 does nothing.
+  if (door.SysopJoin && game.Player2Keys == nullptr) SysopJoins(play);
+  door.SysopJoin = false;
 
   game.Die1 = 3;
   game.Die2 = 3;
@@ -285,7 +291,8 @@ void PlayGame(PlayContext& play) {
     SetUpBoard(game, door.Platform().random);
     board.DrawAllPips(game.Player1.Color, game.Player2.Color);
     RollForStart(play, run.turnOver);
-    game.Player2.IsComputer = game.Player2.Name.find("COMPUTER") != std::string::npos;
+    game.Player2.IsComputer =
+        game.Player2Keys == nullptr && game.Player2.Name.find("COMPUTER") != std::string::npos;
     do {
       game.SideToMove = 1;
       PlayTurn(play, run);

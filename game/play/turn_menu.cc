@@ -1,7 +1,9 @@
 #include "game/play/turn_menu.h"
 
+#include "door/door_wait.h"
 #include "game/play/board_file.h"
 #include "game/play/local_text.h"
+#include "game/play/remote_keys.h"
 #include "game/play/wait_game_key.h"
 
 namespace {
@@ -75,6 +77,7 @@ void Redraw(BoardScreen& board) {
 void Resign(PlayContext& play) {
   BoardScreen& board = play.board;
   GameState& game = board.Game();
+  game.ResignedBy = game.SideToMove;
   if (ExemptFromResignation(game.Player1.Name, play.ExemptName) || !game.Player2.IsComputer) {
     game.LeaveGame = true;
   } else {
@@ -103,13 +106,58 @@ void ShowTurnMarker(Door& door, const GameState& game) {
   door.Write("Player 2");
 }
 
-std::string EnterMessage(Door& door) {
+// The message entry's prompt, and row 24 cleared for the text.
+void ShowMessagePrompt(Door& door) {
   door.GotoXY(1, 22);
   door.SetColor(15, 0);
   door.Write(" Enter Your Message.");
   door.GotoXY(1, 24);
   door.Write(std::string(79, ' '));
   door.GotoXY(2, 24);
+}
+
+// The other node's caller types their message: keys from that node only, ended as the
+// caller's is; an arrow (ESC [ and its letter) types nothing.
+std::string EnterRemoteMessage(Door& door, RemoteKeys& keys) {
+  ShowMessagePrompt(door);
+  std::string text;
+  using Pass = DoorWait::Pass;
+  DoorWait wait;
+  wait.name = "the other node's message";
+  wait.takesLine = false;  // this node's caller waits for their own turn
+  wait.endsOnChat = false;
+  wait.abortsOnHangup = false;
+  wait.timeFirst = true;
+  wait.look = [&] {
+    if (!keys.KeyWaiting()) {
+      if (!door.LocalKeyPressed()) return Pass::kNothing;
+      if (door.ReadLocalKey() == 0) door.HandleSysopKey();
+      return Pass::kTook;
+    }
+    const uint8_t key = keys.ReadKey();
+    if (key == kKeyEsc) {
+      while (keys.KeyWaiting()) {
+        const uint8_t next = keys.ReadKey();
+        if (next >= 'A' && next <= 'D') break;
+      }
+    } else if (key == kBackspace) {
+      if (!text.empty()) {
+        text.pop_back();
+        door.Write("\b \b");
+      }
+    } else if (key >= 10) {
+      door.Write(key);
+      text.push_back(static_cast<char>(key));
+      if (key == '\r' || text.size() >= kMessageLength) return Pass::kDone;
+    }
+    return Pass::kTook;
+  };
+  door.Await(wait);
+  return text;
+}
+
+std::string EnterMessage(Door& door) {
+  ShowMessagePrompt(door);
   std::string text;
   while (Playing(door)) {
     // No key comes back when the sysop asks for a chat: the chat then runs at the menu.
@@ -135,6 +183,7 @@ void TurnMenu(PlayContext& play) {
   GameState& game = board.Game();
   door.PurgeInput();
   door.DiscardLocalKeys();
+  if (game.Player2Keys != nullptr) game.Player2Keys->Purge();
   ShowTurnMarker(door, game);
   if (game.FirstRollPending) {
     game.FirstRollPending = false;
@@ -161,11 +210,12 @@ void TurnMenu(PlayContext& play) {
     } else {
       door.GotoXY(2, 2);
       door.ShowMinutesLeft();
-      ShowMenu(door, againstSysop, game.SideToMove == -1);
+      // The other node's caller sees this node's screen: their menu goes to both screens.
+      ShowMenu(door, againstSysop, game.SideToMove == -1 && game.Player2Keys == nullptr);
       choice = WaitGameKey(door, game, againstSysop ? kSysopGameKeys : kComputerGameKeys,
                            GamePrompt::kLetters);
       // An E typed straight after the key still asks for the message.
-      if (door.KeyWaiting()) {
+      if ((game.SideToMove == 1 || game.Player2Keys == nullptr) && door.KeyWaiting()) {
         const uint8_t next = door.WaitRemoteKey();
         if (next == 'E' || next == 'e') choice = 'E';
       }
@@ -193,7 +243,11 @@ void TurnMenu(PlayContext& play) {
         break;
       }
       case 'E':
-        EnterMessage(door);
+        if (game.SideToMove == -1 && game.Player2Keys != nullptr) {
+          EnterRemoteMessage(door, *game.Player2Keys);
+        } else {
+          EnterMessage(door);
+        }
         break;
       case 'Q':
         Resign(play);

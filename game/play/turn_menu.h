@@ -20,6 +20,9 @@ void ShowTurnMarker(Door& door, const GameState& game);
 // The message line: keys until Enter, 76 characters or play stops (a chat request included);
 // Backspace takes back the last character. The text is shown on both screens, not kept.
 std::string EnterMessage(Door& door);
+// The same for player 2 when they are a caller on another node: their keys only.
+class RemoteKeys;
+std::string EnterRemoteMessage(Door& door, RemoteKeys& keys);
 
 // Whether a resignation by this caller goes unrecorded: the name contains the exempt name. An
 // empty exempt name exempts nobody.

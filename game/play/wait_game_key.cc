@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include "door/door_wait.h"
+#include "game/play/remote_keys.h"
+
 namespace {
 
 constexpr uint8_t kBel = 7;
@@ -41,56 +44,74 @@ uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>
 
 bool Playing(Door& door) { return door.Online() && !door.Aborted; }
 
-// The wait's own inactivity rule: it counts changes of the clock's minute text since the wait
-// began; keys outside the allowed set don't reset it.
-class GameKeyWatch {
- public:
-  explicit GameKeyWatch(Door& door) : door_(door), last_(door.TimeOfDayText()) {}
+using Pass = DoorWait::Pass;
 
-  void Step() {
-    const std::string now = door_.TimeOfDayText();
-    if (now == last_) return;
-    platform::TextConsole& console = door_.Console();
+// The game's own inactivity rule: it counts changes of the clock's minute text since the wait
+// began, showing the minutes left at each; keys outside the allowed set don't reset it.
+// remote: the other node's caller is the one waited for, and the one put out.
+InactivityRule GameInactivity(Door& door, RemoteKeys* remote) {
+  InactivityRule rule;
+  rule.warnFrom = 4;
+  rule.removeAt = 5;
+  if (remote != nullptr) rule.remove = [remote] { remote->PutOut(); };
+  rule.onMinute = [&door] {
+    platform::TextConsole& console = door.Console();
     const int x = console.WhereX();
     const int y = console.WhereY();
-    door_.GotoXY(2, 2);
-    door_.ShowMinutesLeft();
-    door_.UpdateStatusLine();
-    door_.GotoXY(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
-    last_ = now;
-    ++count_;
-    if (count_ > 3) {
-      door_.SendRemote(std::string(1, kBel));
-      door_.GotoXY(35, 24);
-      door_.SetColor(15, 0);
-      door_.Write(" Inactivity Warning !!!");
-      door_.SendRemote(std::string(1, kBel));
-    }
-    if (count_ > 4) door_.Aborted = true;
-  }
+    door.GotoXY(2, 2);
+    door.ShowMinutesLeft();
+    door.UpdateStatusLine();
+    door.GotoXY(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+  };
+  rule.warn = [&door] {
+    door.SendRemote(std::string(1, kBel));
+    door.GotoXY(35, 24);
+    door.SetColor(15, 0);
+    door.Write(" Inactivity Warning !!!");
+    door.SendRemote(std::string(1, kBel));
+  };
+  return rule;
+}
 
- private:
-  Door& door_;
-  std::string last_;
-  int count_ = 0;
-};
+// What the game's waits share: the time is checked before each look, the call's end (the
+// carrier, Door.Aborted) ends them, a chat request does not.
+DoorWait GameWait(const char* name, const InactivityRule& rule, InactivityWatch& watch) {
+  DoorWait wait;
+  wait.name = name;
+  wait.endsOnChat = false;
+  wait.abortsOnHangup = false;
+  wait.timeFirst = true;
+  wait.inactivity = &rule;
+  wait.watch = &watch;
+  return wait;
+}
 
 // Where the prompt's keys come from. The local keyboard's read waits for a key; the line's
 // read takes what is there, 0 when nothing is.
 class KeySource {
  public:
-  KeySource(Door& door, bool local) : door_(door), local_(local) {}
+  KeySource(Door& door, bool local, RemoteKeys* remote = nullptr)
+      : door_(door), local_(local), remote_(remote) {}
   bool Local() const { return local_; }
-  bool Waiting() { return local_ ? door_.LocalKeyPressed() : door_.KeyWaiting(); }
+  bool Remote() const { return remote_ != nullptr; }
+  bool Waiting() {
+    if (remote_ != nullptr) return remote_->KeyWaiting();
+    return local_ ? door_.LocalKeyPressed() : door_.KeyWaiting();
+  }
   uint8_t Read() {
+    if (remote_ != nullptr) return remote_->ReadKey();
     if (!local_) return door_.ReadAnyKey();
     // On the sysop's own turn in a remote call the caller may hang up meanwhile: that ends
     // the wait (0), or the door would hold the lost call until the sysop's next key.
     if (!door_.Local) {
-      while (!door_.LocalKeyPressed()) {
-        if (!Playing(door_)) return 0;
-        door_.Idle();
-      }
+      DoorWait wait;
+      wait.name = "the sysop's own turn";
+      wait.takesLine = false;
+      wait.endsOnChat = false;
+      wait.abortsOnHangup = false;
+      wait.checksTime = false;
+      wait.look = [this] { return door_.LocalKeyPressed() ? Pass::kDone : Pass::kNothing; };
+      if (!door_.Await(wait)) return 0;
     }
     return door_.ReadLocalKey();
   }
@@ -100,23 +121,38 @@ class KeySource {
  private:
   Door& door_;
   bool local_;
+  RemoteKeys* remote_;
 };
 
 // The rest of a key sequence that began with ESC or 0; returns its key. The waits inside keep
 // the time check and the inactivity rule going and end with the call, so a lone ESC from the
 // caller never holds the prompt.
-uint8_t ReadSequence(Door& door, KeySource& source, GameKeyWatch& watch) {
+uint8_t ReadSequence(Door& door, KeySource& source, const InactivityRule& rule,
+                     InactivityWatch& watch) {
+  // The other node's arrows arrive whole (the key filter passes nothing else after an ESC):
+  // nothing to wait for, and the keys after it are the player's.
+  if (source.Remote()) {
+    uint8_t last = source.Read();
+    while (last == '[') last = source.Read();
+    return SequenceKey(last);
+  }
   auto keepGoing = [&] {
     door.CheckTime();
-    watch.Step();
+    door.InactivityStep(watch, rule);
     return Playing(door);
   };
   door.Pause(10);
   uint8_t last = source.ReadInSequence();
   door.Pause(10);
-  while (last == 0 && keepGoing()) {
-    door.Idle();
-    last = source.ReadInSequence();
+  if (last == 0) {
+    // Past a 0 the sequence's next byte may already be in the ring: it is read at once.
+    DoorWait wait = GameWait("a key sequence's next byte", rule, watch);
+    wait.takesLine = !source.Local();
+    wait.look = [&] {
+      last = source.ReadInSequence();
+      return last != 0 ? Pass::kDone : Pass::kNothing;
+    };
+    door.Await(wait);
   }
   while (last == '[' && keepGoing()) last = source.ReadInSequence();
   door.Pause(10);
@@ -135,15 +171,22 @@ uint8_t KeypadKey(uint8_t key) { return kKeypadTable[key]; }
 
 uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed, GamePrompt prompt) {
   const bool letters = prompt == GamePrompt::kLetters;
-  const bool sysopsTurn = game.SideToMove == -1 && !game.Player2.IsComputer;
-  KeySource source(door, door.Local || sysopsTurn);
-  GameKeyWatch watch(door);
+  const bool player2sTurn = game.SideToMove == -1 && !game.Player2.IsComputer;
+  RemoteKeys* remote = player2sTurn ? game.Player2Keys : nullptr;
+  const bool sysopsTurn = player2sTurn && remote == nullptr;
+  KeySource source(door, (door.Local || sysopsTurn) && remote == nullptr, remote);
+  const InactivityRule rule = GameInactivity(door, remote);
+  InactivityWatch watch;
+  watch.last = door.TimeOfDayText();
   if (!Playing(door)) return 0;
 
   uint8_t key = 0;
-  for (;;) {
+  DoorWait wait = GameWait("WaitGameKey", rule, watch);
+  // On the other node's turn the door's own caller's bytes wait in the ring for their turn;
+  // the other node's link wakes the wait.
+  wait.takesLine = !source.Local() && !source.Remote();
+  wait.look = [&] {
     bool read = false;
-    door.CheckTime();
     // The sysop's keys during the caller's wait: an allowed key other than Enter answers for
     // the caller, a function key acts on the call. On the sysop's own turn the keyboard read
     // below takes every key.
@@ -158,23 +201,31 @@ uint8_t WaitGameKey(Door& door, const GameState& game, const KeySet& allowed, Ga
         door.ShowKeyHelp();
       }
     }
-    watch.Step();
-    if (letters && !source.Local() && source.Waiting()) {
+    if (letters && source.Remote() && source.Waiting()) {
+      // An arrow arrives whole from the other node: it is no letter.
+      read = true;
+      key = Upper(source.Read());
+      if (key == kKeyEsc) {
+        while (source.Waiting() && key != 0 && !(key >= 'A' && key <= 'D')) key = source.Read();
+        key = 0;
+      }
+    } else if (letters && !source.Local() && source.Waiting()) {
       read = true;
       key = Upper(door.ReadLetterKey());
     } else if (source.Local() || source.Waiting()) {
       read = true;
       key = Upper(source.Read());
       if (key == 0 || key == kKeyEsc) {
-        key = ReadSequence(door, source, watch);
+        key = ReadSequence(door, source, rule, watch);
         // The local keyboard's extended keys (F1 asked for the chat above) are no letters.
         if (letters) key = 0;
       }
       if (!letters) key = KeypadKey(key);
     }
-    if (allowed[key] || !Playing(door)) break;
-    if (!read) door.Idle();
-  }
+    if (allowed[key]) return Pass::kDone;
+    return read ? Pass::kTook : Pass::kNothing;
+  };
+  door.Await(wait);
 
   if (!door.Local) {
     uint8_t last = 0;

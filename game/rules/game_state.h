@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class RemoteKeys;
+
 // The named slots of the board. Slots -10 to -3 and 28 to 36 never hold pips: they let a rule
 // read the slot a die would reach up to six slots beyond either home without a range check.
 inline constexpr int16_t Start1 = -2;  // player 1's pips not yet brought on (acey-deucey)
@@ -63,6 +65,10 @@ struct GameState {
   bool FirstRollPending = false;
   PlayerRecord Player1;
   PlayerRecord Player2{"COMPUTER", 0, 0, true};
+  // Player 2 is a caller on another node: where their keys come from (else null).
+  RemoteKeys* Player2Keys = nullptr;
+  // Who quit the game from the turn menu: 1 or -1, 0 when nobody did.
+  int16_t ResignedBy = 0;
 
   // The record and the cursor of the side in SideToMove.
   PlayerRecord& Mover() { return SideToMove == 1 ? Player1 : Player2; }

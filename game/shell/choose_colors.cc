@@ -87,6 +87,34 @@ void SysopChooses(GameContext& context) {
   game.Player2.Color = colour;
 }
 
+// The caller on the other node chooses player 2's colour with their keys, never player 1's;
+// both callers see it happen.
+void RemoteChooses(GameContext& context) {
+  Door& door = context.door;
+  GameState& game = context.game;
+  game.SideToMove = -1;  // the key wait now reads the other node's keys
+  uint8_t colour = game.Player2.Color;
+  if (colour == game.Player1.Color || colour == 0) {
+    colour = NextSysopColor(colour, 1, game.Player1.Color);
+  }
+  door.SetColor(15, 0);
+  door.GotoXY(45, 9);
+  door.Write(std::string(35, ' '));
+  door.GotoXY(50, 9);
+  door.Write(game.Player2.Name);
+  door.GotoXY(1, 13);
+  door.SetColor(15, 0);
+  door.WriteLn(" " + game.Player2.Name.substr(0, 20) + " Selecting Color Standby....     ");
+  uint8_t key;
+  do {
+    Swatch(door, 55, colour);
+    key = WaitGameKey(door, game, kChoiceKeys);
+    if (Step(key) != 0) colour = NextSysopColor(colour, Step(key), game.Player1.Color);
+  } while (key != kKeyEnter && Playing(door));
+  game.Player2.Color = colour;
+  game.SideToMove = 1;
+}
+
 }  // namespace
 
 uint8_t NextCallerColor(uint8_t colour, int step) {
@@ -128,5 +156,10 @@ void ChooseColors(GameContext& context) {
     if (Step(key) != 0) colour = NextCallerColor(colour, Step(key));
   } while (key != kKeyEnter && Playing(door));
   game.Player1.Color = colour;
-  if (door.SysopJoin) SysopChooses(context);
+  if (game.Player2Keys != nullptr) {
+    door.SysopJoin = false;  // player 2 is the other node's caller
+    RemoteChooses(context);
+  } else if (door.SysopJoin) {
+    SysopChooses(context);
+  }
 }

@@ -1,13 +1,19 @@
 #include "game/shell/main_menu.h"
 
+#include <string>
+
 #include "game/shell/instructions.h"
 #include "game/shell/title_screen.h"
 
 namespace {
 
-const KeySet kMenuKeys = MakeKeySet("ABIPQR");
-// A door in a league has one more item.
-const KeySet kLeagueMenuKeys = MakeKeySet("ABIPQRL");
+// The menu's keys: a door in a league, or one whose callers play each other, has more items.
+KeySet MenuKeys(bool league, bool nodePlay) {
+  std::string keys = "ABIPQR";
+  if (league) keys += 'L';
+  if (nodePlay) keys += 'N';
+  return MakeKeySet(keys);
+}
 
 // The ANSI question, unless the caller is known or local. False ends the menu at once.
 bool CallerHasAnsi(Door& door) {
@@ -58,6 +64,11 @@ void Act(GameContext& context, const MenuChoices& choices, uint8_t key) {
     case 'L':
       choices.showLeagueChampions(context);
       break;
+    case 'N': {
+      ActivityScope playing(door, platform::CallActivity::kGame);
+      choices.playAnotherCaller(context);
+      break;
+    }
     case 'I':
       ShowInstructions(door);
       break;
@@ -74,11 +85,15 @@ void MainMenu(GameContext& context, const MenuChoices& choices) {
   door.UpdateStatusLine();
   door.WriteLn("");
   door.WriteLn(" Tavlux And Acey-Deucey  Ver. 2.52");
+  const bool nodePlay = context.config.Settings.NodePlay;
   if (CallerHasAnsi(door)) {
     const bool league = LeagueConfigured();
+    const KeySet menuKeys = MenuKeys(league, nodePlay);
     uint8_t key;
     do {
-      if (door.Online() && !door.Aborted) TitleScreen(door, league);
+      if (door.Online() && !door.Aborted) {
+        TitleScreen(door, {.nodePlay = nodePlay, .league = league});
+      }
       // A game against the sysop never carries over into the next one.
       game.Player2.IsComputer = true;
       game.Player2.Name = "COMPUTER";
@@ -86,7 +101,7 @@ void MainMenu(GameContext& context, const MenuChoices& choices) {
       door.SetColor(15, 0);
       door.WriteLn("");
       door.Write(" Selection? =>");
-      key = door.GetMenuKey(league ? kLeagueMenuKeys : kMenuKeys);
+      key = door.GetMenuKey(menuKeys);
       if (door.ChatRequested) {
         door.Chat();
       } else if (door.Online() && !door.Aborted) {

@@ -7,6 +7,7 @@
 #include "game/shell/game_context.h"
 #include "game/shell/game_entry_points.h"
 #include "game/shell/league_champions.h"
+#include "game/shell/node_play.h"
 
 // The game screens the menu's choices start: the program's own by default; a test records.
 struct MenuChoices {
@@ -14,6 +15,7 @@ struct MenuChoices {
   std::function<void(GameContext&)> playGame = PlayGame;
   std::function<void(GameContext&)> showChampions = ShowChampions;
   std::function<void(GameContext&)> showLeagueChampions = ShowLeagueChampions;
+  std::function<void(GameContext&)> playAnotherCaller = PlayAnotherCaller;
 };
 
 void MainMenu(GameContext& context, const MenuChoices& choices = {});

@@ -97,6 +97,21 @@ TEST(TitleScreen, BannersVersionAndMenuItemsInTheirColours) {
   EXPECT_EQ(f.fake.console.WhereY(), 17);
 }
 
+// With games between callers on, one more item of its own below the sysop's; the rest moves
+// down a row, as it stands.
+TEST(TitleScreen, PlayAnotherCallerItemWhenOn) {
+  ScheduledDoorFixture off, on;
+  TitleScreen(off.door);
+  TitleScreen(on.door, {.nodePlay = true});
+  EXPECT_EQ(on.Row(14, 1, 25), " [N]  Play Another Caller");
+  EXPECT_EQ(on.fake.video.Attr(3, 14), 0x09);
+  for (int row = 1; row <= 13; ++row) EXPECT_EQ(on.Row(row, 1, 80), off.Row(row, 1, 80)) << row;
+  for (int row = 14; row <= 16; ++row) {
+    EXPECT_EQ(on.Row(row + 1, 1, 80), off.Row(row, 1, 80)) << row;
+  }
+  EXPECT_EQ(on.fake.console.WhereY(), off.fake.console.WhereY() + 1);
+}
+
 TEST(TitleScreen, BannersUseOnlyTheBoxDrawingCharacters) {
   const std::string allowed("\xb3\xb4\xba\xbf\xc1\xc2\xc4\xc7\xd0\xd2\xd3\xd6\xd9\xda ", 15);
   for (const auto* banner : {&BackgammonBanner(), &AceyDeuceyBanner()}) {
@@ -188,6 +203,25 @@ TEST(MainMenu, DispatchAndWhatEachPassResets) {
   EXPECT_EQ(f.keys.Left(), 0u);
   EXPECT_TRUE(f.Shows(" Selection? =>Q"));  // the title screen came back after the last choice
   EXPECT_TRUE(f.Shows(" [B]  BackGammon"));
+}
+
+// N starts the game between callers only when the setting is on; off, N is no choice.
+TEST(MainMenu, PlayAnotherCallerOnlyWhenTheSettingIsOn) {
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    LocalMenu f;
+    f.config.Settings.NodePlay = on;
+    f.choices.playAnotherCaller = [&f](GameContext& c) { f.Record("another caller", c); };
+    f.keys.At(0, "nq");
+    f.Run();
+    if (on) {
+      EXPECT_EQ(f.calls, std::vector<std::string>{"another caller v0 c9 COMPUTER computer side1"});
+      EXPECT_TRUE(f.Shows(" [N]  Play Another Caller"));
+    } else {
+      EXPECT_TRUE(f.calls.empty());
+      EXPECT_FALSE(f.Shows("Play Another Caller"));
+    }
+  }
 }
 
 // A sysop's monitor learns what the caller is doing: the menu, a game from the colour choice

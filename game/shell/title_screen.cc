@@ -4,7 +4,7 @@
 
 #include "game/shell/banners.h"
 
-void TitleScreen(Door& door, bool league) {
+void TitleScreen(Door& door, const TitleItems& items) {
   const std::string indent(14, ' ');
   door.PurgeInput();
   door.SetColor(15, 0);
@@ -28,11 +28,17 @@ void TitleScreen(Door& door, bool league) {
   door.Write(" [P]  Play Against SysOp..");
   door.SetColor(15, 0);
   door.WriteLn("");
+  if (items.nodePlay) {
+    door.SetColor(9, 0);
+    door.Write(" [N]  Play Another Caller");
+    door.SetColor(15, 0);
+    door.WriteLn("");
+  }
   door.SetColor(10, 0);
   door.Write(" [R]  Rankings");
   door.SetColor(15, 0);
   door.WriteLn("");
-  if (league) {
+  if (items.league) {
     door.SetColor(10, 0);
     door.Write(" [L]  League Champions");
     door.SetColor(15, 0);

@@ -1,21 +1,9 @@
 #pragma once
-// The folder and file services setup needs beyond platform/files.h: the current folder, making
-// and entering folders, telling what a name is, and files read and written in blocks. Names
-// are DOS-style or native; existing entries are found without regard to letter case.
+// A file read or written in blocks (setup's copies), by a DOS-style or native name.
 #include <cstddef>
 #include <string>
 
-enum class EntryKind { None, File, Directory };
-
-// The current folder as the system reports it, without a trailing separator except for the
-// root; empty when it cannot be found.
-std::string CurrentDirectory();
-// One level: the parent must exist.
-bool MakeDirectory(const std::string& path);
-bool ChangeDirectory(const std::string& path);
-EntryKind FindEntry(const std::string& path);
-// True when both names exist and are the same file or folder (a link, another spelling).
-bool SameEntry(const std::string& a, const std::string& b);
+namespace platform {
 
 // A file opened for reading or created anew; closed when it goes.
 class BlockFile {
@@ -40,3 +28,5 @@ class BlockFile {
  private:
   int fd_ = -1;
 };
+
+}  // namespace platform

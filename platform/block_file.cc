@@ -1,4 +1,4 @@
-#include "setup/disk.h"
+#include "platform/block_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,44 +8,19 @@
 
 #include "platform/files.h"
 
-std::string CurrentDirectory() {
-  char buffer[4096];
-  if (::getcwd(buffer, sizeof buffer) == nullptr) return "";
-  return buffer;
-}
-
-bool MakeDirectory(const std::string& path) {
-  return ::mkdir(platform::NativePath(path).c_str(), 0777) == 0;
-}
-
-bool ChangeDirectory(const std::string& path) {
-  return ::chdir(platform::NativePath(path).c_str()) == 0;
-}
-
-EntryKind FindEntry(const std::string& path) {
-  struct stat st;
-  if (path.empty() || ::stat(platform::NativePath(path).c_str(), &st) != 0) return EntryKind::None;
-  return S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::File;
-}
-
-bool SameEntry(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (::stat(platform::NativePath(a).c_str(), &sa) != 0) return false;
-  if (::stat(platform::NativePath(b).c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
+namespace platform {
 
 BlockFile::~BlockFile() { Close(); }
 
 bool BlockFile::OpenRead(const std::string& path) {
   Close();
-  fd_ = ::open(platform::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   return fd_ >= 0;
 }
 
 bool BlockFile::Create(const std::string& path, unsigned mode) {
   Close();
-  const std::string native = platform::NativePath(path);
+  const std::string native = NativePath(path);
   const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   fd_ = ::open(native.c_str(), flags, mode);
   if (fd_ < 0 && errno == ETXTBSY && ::unlink(native.c_str()) == 0) {
@@ -85,3 +60,5 @@ bool BlockFile::Close() {
   fd_ = -1;
   return result == 0;
 }
+
+}  // namespace platform
