@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/monitor_folder.h"
 #include "platform/socket_cleanup.h"
@@ -28,31 +30,39 @@ bool SameUser(int fd) {
 
 bool LinuxNodePlayPoint::Listen(const std::string& folder) {
   StopListening();
-  const std::string real = RealFolder(folder);
-  if (real.empty()) return false;
-  const OpenFolder open = OpenNodeFolder(real, std::getenv("XDG_RUNTIME_DIR"));
-  folderFd_ = open.fd;
-  if (folderFd_ < 0) return false;
-  name_ = kPrefix + std::to_string(::getpid());
-  const auto address = SocketAddress(folderFd_, open.path, name_);
-  listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (!address || listenFd_ < 0) {
+  problem_.clear();
+  // What failed and why, taken before the clean-up can change errno.
+  auto fail = [this](const std::string& what) {
+    problem_ = what + ": " + std::strerror(errno);
     StopListening();
     return false;
+  };
+  const std::string real = RealFolder(folder);
+  if (real.empty()) return fail("cannot find the folder for games between nodes " + folder);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const OpenFolder open = OpenNodeFolder(real, runtime);
+  folderFd_ = open.fd;
+  if (folderFd_ < 0) {
+    // The folder tried last, beside the champions list, is the one a sysop can put right.
+    return fail("cannot make the folder for games between nodes " +
+                NodeFolders(real, runtime).back());
   }
+  name_ = kPrefix + std::to_string(::getpid());
+  const std::string socket = open.path + "/" + name_;
+  const auto address = SocketAddress(folderFd_, open.path, name_);
+  listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (!address) errno = ENAMETOOLONG;
+  if (!address || listenFd_ < 0)
+    return fail("cannot make the socket for games between nodes " + socket);
   ::unlinkat(folderFd_, name_.c_str(), 0);  // an ended door's, whose process number we have
   const mode_t mask = ::umask(0177);
   const bool bound =
       ::bind(listenFd_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
   ::umask(mask);
-  if (!bound) {
-    StopListening();
-    return false;
-  }
+  if (!bound) return fail("cannot make the socket for games between nodes " + socket);
   RemovePlaySocketOnSignal(folderFd_, name_);
   if (::fchmodat(folderFd_, name_.c_str(), 0600, 0) != 0 || ::listen(listenFd_, kBacklog) != 0) {
-    StopListening();
-    return false;
+    return fail("cannot make the socket for games between nodes " + socket);
   }
   waits_.Add(this);
   return true;

@@ -20,6 +20,7 @@ class LinuxNodePlayPoint : public NodePlayPoint, public WaitSource {
   LinuxNodePlayPoint& operator=(const LinuxNodePlayPoint&) = delete;
 
   bool Listen(const std::string& folder) override;
+  std::string ListenProblem() const override { return problem_; }
   void StopListening() override;
   std::unique_ptr<MonitorSocket> Accept() override;
   std::vector<std::string> WaitingNodes(const std::string& folder) override;
@@ -39,6 +40,7 @@ class LinuxNodePlayPoint : public NodePlayPoint, public WaitSource {
   int listenFd_ = -1;
   int folderFd_ = -1;
   std::string name_;
+  std::string problem_;  // why the last Listen failed
   std::deque<std::unique_ptr<MonitorSocket>> held_;
 };
 

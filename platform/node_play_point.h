@@ -19,6 +19,9 @@ class NodePlayPoint {
   virtual ~NodePlayPoint() = default;
   // Starts taking joiners; false when no socket could be made. The waits wake for them.
   virtual bool Listen(const std::string& folder) = 0;
+  // Why the last Listen failed, as a line for the log of calls ("cannot make the folder for
+  // games between nodes PATH: reason"); empty after one that worked.
+  virtual std::string ListenProblem() const { return {}; }
   virtual void StopListening() = 0;
   // The next joiner that connected, or null.
   virtual std::unique_ptr<MonitorSocket> Accept() = 0;

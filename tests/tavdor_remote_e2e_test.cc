@@ -340,6 +340,32 @@ TEST_F(TavdorRemoteE2eTest, EachFileThatCannotBeWrittenIsLoggedOnceAndTheCallGoe
          fs::create_symlink(f + "/plain/TAVDOR.RNX", f + "/TAVDOR.RNX");
        },
        championsTwice, "cannot write {}/plain/TAVDOR.RNX: "s + std::strerror(ENOTDIR)},
+      {"the folder for games between nodes lies beyond a file",
+       [](const std::string& f) {
+         TempFolder::Write(f + "/plain", "");
+         fs::create_symlink(f + "/plain/TAVDOR.RNX", f + "/TAVDOR.RNX");
+         const std::string config = f + "/TAVDOR.CFG";
+         TempFolder::Write(config, TempFolder::Read(config) + "\r\n\r\nNODEPLAY=ON\r\n");
+       },
+       [](e2e::LineScreen& caller) {
+         for (int time = 0; time < 2; ++time) {
+           caller.Send("N");
+           ASSERT_TRUE(caller.WaitForText("Wait for an Opponent at BackGammon", kWaitMs))
+               << caller.Screen().Text();
+           caller.Send("B");
+           ASSERT_TRUE(caller.WaitForText("no other node can reach this one", kWaitMs))
+               << caller.Screen().Text();
+           ASSERT_TRUE(caller.WaitFor(  // the menu drawn again, after the message's pause
+               [&] {
+                 return !caller.Screen().Contains("no other node") &&
+                        caller.Screen().Contains(kMenuPrompt);
+               },
+               kWaitMs))
+               << caller.Screen().Text();
+         }
+       },
+       "cannot make the folder for games between nodes {}/plain/.tavdor-nodes: "s +
+           std::strerror(ENOTDIR)},
       {"the temporary file is a folder",
        [](const std::string& f) { fs::create_directory(f + "/Tmp.Fil"); }, twoGames,
        "the rankings file could not be written now: cannot write {}/Tmp.Fil: "s +
@@ -356,9 +382,9 @@ TEST_F(TavdorRemoteE2eTest, EachFileThatCannotBeWrittenIsLoggedOnceAndTheCallGoe
          {".tavdor-nodes", "plain", "TAVDOR.RNX", "Tmp.Fil", "TAVDOR.LCK", "TAVDOR.LOG"}) {
       fs::remove_all(door + "/" + name);
     }
-    c.spoil(door);
     Connection line = Connection::SocketPair();
     Door32(line.door);
+    c.spoil(door);
     e2e::ProgramOptions options = Remote();
     options.environment = {{"XDG_RUNTIME_DIR", ""}};  // the door folder's own monitor folder
     e2e::PtyProgram sysop(options);

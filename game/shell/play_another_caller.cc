@@ -174,6 +174,8 @@ void WaitForOpponent(GameContext& context, uint8_t variant) {
   door.WriteLn("");
   door.WriteLn("");
   if (!point.Listen(folder)) {
+    const std::string problem = point.ListenProblem();
+    if (!problem.empty()) door.LogUnwritable(problem);
     door.WriteLn(" Sorry, no other node can reach this one just now.");
     door.Pause(2000);
     return;
