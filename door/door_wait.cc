@@ -54,8 +54,8 @@ void Door::BlockFor(const DoorWait& wait) {
   if (wait.endsOnChat) idle.endsOn |= platform::wait_end::kChat;
   const platform::DateTime t = platform_.clock.Now();
   const int64_t now = platform_.clock.SteadyMs();
-  idle.dueMs = now + 60000 - (t.second * 1000 + t.hundredths * 10) + kMinuteMarginMs;
-  if (wait.dueMs >= 0 && wait.dueMs < idle.dueMs) idle.dueMs = wait.dueMs;
+  idle.minuteMs = now + 60000 - (t.second * 1000 + t.hundredths * 10) + kMinuteMarginMs;
+  idle.dueMs = wait.dueMs;
   platform_.idle.Block(idle);
 }
 

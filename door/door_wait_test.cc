@@ -105,9 +105,10 @@ struct RecordedWaitFixture {
   }
 };
 
-// The real idle step blocks until the due time it is told: the minute, for the inactivity
-// rule and the time limit, or the wait's own end when that comes first.
-TEST(DoorWait, TheIdleStepIsToldTheNextMinuteOrTheWaitsOwnEnd) {
+// The idle step is told the minute's next change, for the inactivity rule and the time limit
+// (the real step wakes for it at its own moment of the minute's first second), and the wait's
+// own end, when it has one.
+TEST(DoorWait, TheIdleStepIsToldTheNextMinuteAndTheWaitsOwnEnd) {
   {
     SCOPED_TRACE("a key wait at 10:00:15");
     RecordedWaitFixture f;
@@ -120,9 +121,10 @@ TEST(DoorWait, TheIdleStepIsToldTheNextMinuteOrTheWaitsOwnEnd) {
     EXPECT_EQ(f.door.GetKey(), 'x');
     ASSERT_EQ(f.idle.blocks.size(), 1u);
     EXPECT_EQ(std::string(f.idle.blocks[0].name), "GetKey");
-    const int64_t toMinute = f.idle.blocks[0].dueMs - start;
+    const int64_t toMinute = f.idle.blocks[0].minuteMs - start;
     EXPECT_GE(toMinute, 45000);
     EXPECT_LT(toMinute, 45100);
+    EXPECT_EQ(f.idle.blocks[0].dueMs, -1) << "a key wait has no end of its own";
   }
   {
     SCOPED_TRACE("the next byte of a key sequence, 50 ms at most");
@@ -131,6 +133,7 @@ TEST(DoorWait, TheIdleStepIsToldTheNextMinuteOrTheWaitsOwnEnd) {
     EXPECT_FALSE(f.door.AwaitLineByte(50));
     ASSERT_FALSE(f.idle.blocks.empty());
     EXPECT_EQ(f.idle.blocks[0].dueMs, start + 50);
+    EXPECT_GT(f.idle.blocks[0].minuteMs, start + 50);
     EXPECT_GE(f.fake.clock.SteadyMs(), start + 50);
     EXPECT_LT(f.fake.clock.SteadyMs(), start + 50 + f.fake.idle.stepMs);
   }

@@ -207,6 +207,9 @@ class FakeIdle : public Idle {
     if (wait.dueMs >= 0 && clock_.SteadyMs() >= wait.dueMs) {
       throw BlockedWhileReady(std::string(wait.name) + " asked to block past its due time");
     }
+    if (wait.minuteMs >= 0 && clock_.SteadyMs() >= wait.minuteMs) {
+      throw BlockedWhileReady(std::string(wait.name) + " asked to block past the minute's change");
+    }
     clock_.Advance(stepMs);
   }
   void Watch(const void* owner, unsigned kind, const char* what,

@@ -21,6 +21,10 @@ struct IdleWait {
   const char* name = "an unnamed wait";
   unsigned endsOn = 0;  // wait_end bits
   int64_t dueMs = -1;   // the earliest thing due, on the clock's steady count; -1 for none
+  // The clock minute's next change, which the wait acts on (steady count; -1 for none). The
+  // real step wakes for every minute change by itself, each process at its own moment of the
+  // minute's first second, so that many doors never wake in the same millisecond.
+  int64_t minuteMs = -1;
 };
 
 class Idle {
