@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "codec/cp437.h"
+#include "tests/champions_test_support.h"
 #include "tests/headless_door.h"
 #include "tests/remote_call_fixture.h"
 #include "tests/screen_compare.h"
@@ -54,26 +55,6 @@ int Turn(e2e::TerminalScreen& screen) {
   return 0;
 }
 
-// The champions list by name: points and losses.
-std::map<std::string, std::pair<int, int>> Champions(const std::string& file) {
-  std::map<std::string, std::pair<int, int>> entries;
-  const std::string text = TempFolder::Read(file);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(pos, end - pos);
-    pos = end + 2;
-    char name[64] = {};
-    double percent = 0;
-    int won = 0, lost = 0;
-    if (std::sscanf(line.c_str(), "%lf %d %d %63[^\n]", &percent, &won, &lost, name) == 4) {
-      entries[name] = {won, lost};
-    }
-  }
-  return entries;
-}
-
 class NodePlayE2eTest : public RemoteCallTest {
  protected:
   void SetUp() override {
@@ -97,10 +78,9 @@ class NodePlayE2eTest : public RemoteCallTest {
                   e2e::Charset charset = e2e::Charset::kCp437Bbs) {
     const std::string node = folder / ("node-" + first);
     std::filesystem::create_directories(node);
-    TempFolder::Write(node + "/DOOR32.SYS", "2\r\n0\r\n38400\r\nMystic 1.12\r\n7\r\n" + first +
-                                                " " + last + "\r\n" + first +
-                                                "\r\n100\r\n60\r\n1\r\n" +
-                                                std::to_string(++nodes_) + "\r\n");
+    TempFolder::Write(node + "/DOOR32.SYS",
+                      "2\r\n0\r\n38400\r\nMystic 1.12\r\n7\r\n" + first + " " + last + "\r\n" +
+                          first + "\r\n100\r\n60\r\n1\r\n" + std::to_string(++nodes_) + "\r\n");
     NodeCaller caller;
     caller.name = first.substr(0, 1) + Lower(first.substr(1)) + " " + last.substr(0, 1) +
                   Lower(last.substr(1));

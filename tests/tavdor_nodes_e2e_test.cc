@@ -23,6 +23,7 @@
 
 #include "platform/temp_folder.h"
 #include "tests/bbs_launcher.h"
+#include "tests/champions_test_support.h"
 #include "tests/e2e_harness.h"
 #include "tests/headless_door.h"
 
@@ -183,29 +184,6 @@ std::string PlayToTheEnd(e2e::ScreenReader& caller, Gate* lastMove) {
   caller.Send("Q");
   if (!caller.WaitForText(" Returning to Harbour Lights BBS", kWaitMs)) return leave("no goodbye");
   return "";
-}
-
-// The champions list by name: points and losses.
-std::map<std::string, std::pair<int, int>> Champions(const std::string& file) {
-  std::map<std::string, std::pair<int, int>> entries;
-  std::string text = TempFolder::Read(file);
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(pos, end - pos);
-    pos = end + 2;
-    char name[64] = {};
-    double percent = 0;
-    int won = 0, lost = 0;
-    if (std::sscanf(line.c_str(), "%lf %d %d %63[^\n]", &percent, &won, &lost, name) == 4) {
-      if (entries.count(name))
-        entries[name] = {-1, -1};  // a name twice is a fault
-      else
-        entries[name] = {won, lost};
-    }
-  }
-  return entries;
 }
 
 // A node's door with its caller: on a connection of its own while the door's terminal is the
